@@ -1,0 +1,62 @@
+# Two commands on a fresh machine:
+#   make gallery   build, install into .venv and render every pattern (main job)
+#   make test      build everything and run every test (native and Python)
+# Each target sets itself up: it finds CPython 3.13, creates .venv, installs
+# what it needs from PyPI and, as root, the Debian packages it lacks.
+
+SHELL := /bin/bash
+VENV := .venv
+PY := $(VENV)/bin/python
+BUILD := build/wheel
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
+
+.PHONY: all demo gallery test install native-deps bench digests clean
+
+all: test
+
+$(VENV)/.ready: requirements/dev.txt
+	@py=$$(tools/find-python313.sh) || exit 1; \
+	  if [ ! -x $(PY) ] || ! $(PY) -c 'import sys; sys.exit(sys.version_info[:2] != (3, 13))' 2>/dev/null; then \
+	    rm -rf $(VENV) && "$$py" -m venv $(VENV) || { echo "could not create $(VENV) with $$py (is its venv module installed?)" >&2; exit 1; }; \
+	  fi
+	$(PY) -m pip install --quiet --upgrade pip
+	$(PY) -m pip install --quiet -r requirements/dev.txt
+	@touch $@
+
+# GoogleTest (and Google Benchmark for `make bench`) come from Debian.
+native-deps:
+	@tools/need-debian-packages.sh libgtest-dev
+
+# Builds the extension with the native tests in one CMake tree and installs
+# the module into .venv. The build tree is kept, so rebuilds are incremental.
+install: $(VENV)/.ready native-deps
+	$(PY) -m pip install --quiet --no-build-isolation --no-deps \
+	  -Cbuild-dir=$(BUILD) -Ccmake.define.VELMORA_BUILD_TESTS=ON .
+
+test: install
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(PY) -m pytest -q tests/python
+
+demo: install
+	$(PY) examples/quickstart.py
+
+gallery: install
+	$(PY) -m pip install --quiet -r requirements/gallery.txt
+	$(PY) tools/gallery.py --out gallery
+
+# Regenerate the committed table digests after a deliberate change to a table.
+digests: $(VENV)/.ready
+	$(PY) src/packs/gen/generate.py --packs $$(sed -n 's/^set(VELMORA_PACKS \(.*\))$$/\1/p' CMakeLists.txt) \
+	  --write-digests src/packs/tables.sha256
+
+bench: $(VENV)/.ready
+	@tools/need-debian-packages.sh libbenchmark-dev valgrind
+	$(PY) -m pip install --quiet --no-build-isolation --no-deps \
+	  -Cbuild-dir=build/bench -Ccmake.define.VELMORA_BUILD_BENCH=ON .
+	cmake --build build/bench --target velmora_bench_native velmora_bench_floor
+	$(PY) bench/bench_calls.py --floor-dir build/bench/bench
+	build/bench/bench/velmora_bench_native
+
+clean:
+	rm -rf build gallery $(VENV)

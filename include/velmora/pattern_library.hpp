@@ -1,0 +1,36 @@
+// User patterns layered over the built-in patterns in one name space.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "velmora/offset3.hpp"
+#include "velmora/pattern_info.hpp"
+#include "velmora/sampled_pattern.hpp"
+
+namespace velmora {
+
+// Holds up to 1024 user patterns (2^20 rows in all). A user pattern may add a
+// name but never change what a built-in name means: an exact repeat of a
+// built-in is accepted and dropped, any difference is refused.
+class PatternLibrary {
+public:
+    // Throws std::invalid_argument, the first faulty pattern in input order
+    // deciding: "Too many patterns" (checked before all else),
+    // "Empty/moved-from pattern", "Duplicate pattern name: <name>",
+    // "Pattern pack is too large", "Cannot override default pattern: <name>".
+    explicit PatternLibrary(std::vector<SampledPattern> patterns);
+
+    // The stored pattern of that name, else the built-in dispatch (which
+    // throws std::invalid_argument "Unknown velmora: <name>").
+    Offset3 sample(std::string_view name, int pip) const;
+
+    // The default catalogue, then one entry per stored pattern in input
+    // order. User entries view the library's own strings.
+    std::vector<PatternInfo> catalogue() const;
+
+private:
+    std::vector<SampledPattern> patterns_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,45 @@
+// A recording already laid on the pip grid: one row per pip from start_pip,
+// one value per named axis. Never loops.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+class SampledRecording {
+public:
+    // Throws std::invalid_argument, checking in this order:
+    //   name: "Invalid identifier";
+    //   tempo and origin: "A finite positive BPM and beat origin are required";
+    //   sizes: "Empty recording or recording resource limit exceeded"
+    //     (no axes, no rows, more than 2^23 values, or start_pip + rows
+    //     beyond INT_MAX);
+    //   each axis name in order: "Invalid identifier", then "Duplicate axis";
+    //   each row in order: "Ragged recording", then each value "Invalid sample".
+    SampledRecording(std::string name, std::vector<std::string> dimensions,
+                     const std::vector<std::vector<double>>& samples, double bpm,
+                     double beat_zero_seconds, int start_pip);
+
+    const std::string& name() const noexcept { return name_; }
+    const std::vector<std::string>& dimensions() const noexcept { return dimensions_; }
+    int sample_count() const noexcept;
+    double bpm() const noexcept { return bpm_; }
+    double beat_zero_seconds() const noexcept { return beat_zero_seconds_; }
+    int start_pip() const noexcept { return start_pip_; }
+
+    // The row at `pip`, one value per axis. Throws std::out_of_range
+    // "Pip outside non-looping recording" outside
+    // [start_pip, start_pip + sample_count).
+    std::vector<double> sample(int pip) const;
+
+private:
+    std::string name_;
+    std::vector<std::string> dimensions_;
+    std::vector<double> samples_;  // row after row, axes within a row
+    double bpm_;
+    double beat_zero_seconds_;
+    int start_pip_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,109 @@
+"""Building blocks shared by the table designs.
+
+Every block is a pure function of its arguments, so tables are exactly
+periodic and identical on every build. Angles use math.pi; nothing here keeps
+state or reads a clock.
+"""
+
+from __future__ import annotations
+
+import hashlib
+import math
+from typing import Callable, Iterable, Sequence
+
+Triple = tuple[float, float, float]
+TAU = 2.0 * math.pi
+
+
+def smoothstep(u: float) -> float:
+    """3u^2 - 2u^3 on [0, 1], clamped outside."""
+    if u <= 0.0:
+        return 0.0
+    if u >= 1.0:
+        return 1.0
+    return u * u * (3.0 - 2.0 * u)
+
+
+def raised_cosine(u: float) -> float:
+    """0 at u = 0 and u = 1, 1 at u = 0.5; zero outside [0, 1]."""
+    if u <= 0.0 or u >= 1.0:
+        return 0.0
+    return 0.5 - 0.5 * math.cos(TAU * u)
+
+
+def sin2_stroke(local: float, length: float) -> float:
+    """The rudiment envelope sin^2(pi * local / length): zero at the start
+    pip, peak 1 at the middle, zero again at `length`; zero outside."""
+    if local <= 0.0 or local >= length:
+        return 0.0
+    s = math.sin(math.pi * local / length)
+    return s * s
+
+
+def circular_distance(p: float, q: float, period: float) -> float:
+    """Signed distance p - q folded into [-period/2, period/2)."""
+    d = (p - q) % period
+    if d >= period / 2:
+        d -= period
+    return d
+
+
+def periodic_hermite(points: Sequence[tuple[float, float]], period: int,
+                     p: float) -> float:
+    """Periodic Catmull-Rom interpolation through (time, value) control
+    points sorted by time in [0, period). Tangents wrap around the seam, so
+    the loop is as smooth across it as anywhere else."""
+    n = len(points)
+    t = p % period
+    i = 0
+    while i + 1 < n and points[i + 1][0] <= t:
+        i += 1
+    t0, v0 = points[i]
+    t1, v1 = points[(i + 1) % n]
+    if i + 1 >= n:
+        t1 += period
+    tm, vm = points[i - 1]
+    if i - 1 < 0:
+        tm -= period
+    t2, v2 = points[(i + 2) % n]
+    if i + 2 >= n:
+        t2 += period
+    h = t1 - t0
+    m0 = (v1 - vm) / (t1 - tm) * h
+    m1 = (v2 - v0) / (t2 - t0) * h
+    u = (t - t0) / h
+    u2 = u * u
+    u3 = u2 * u
+    return ((2 * u3 - 3 * u2 + 1) * v0 + (u3 - 2 * u2 + u) * m0
+            + (-2 * u3 + 3 * u2) * v1 + (u3 - u2) * m1)
+
+
+def sha256_unit(key: str) -> float:
+    """A value in [-1, 1) derived from SHA-256 of `key` (e.g. "name:index")."""
+    digest = hashlib.sha256(key.encode("utf-8")).digest()
+    n = int.from_bytes(digest[:8], "big")
+    return n / 2.0 ** 63 - 1.0
+
+
+def sample_curve(period: int, fn: Callable[[int], Triple]) -> list[Triple]:
+    """fn(p) for every pip p of one loop."""
+    return [tuple(float(c) for c in fn(p)) for p in range(period)]
+
+
+def peak_of(values: Iterable[Triple]) -> float:
+    return max(abs(c) for v in values for c in v)
+
+
+def scale_to_peak(values: Sequence[Triple], peak: float) -> list[Triple]:
+    """Scale all three axes by one factor so the largest |component| is
+    exactly `peak`. The component(s) at the maximum are set to +-peak
+    directly, so rounding cannot move the peak."""
+    top = peak_of(values)
+    if top == 0.0:
+        raise ValueError("cannot scale a table that is zero throughout")
+    k = peak / top
+    out = []
+    for v in values:
+        out.append(tuple(math.copysign(peak, c) if abs(c) == top else c * k
+                         for c in v))
+    return out

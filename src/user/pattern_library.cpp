@@ -1,0 +1,92 @@
+#include "velmora/pattern_library.hpp"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "velmora/catalogue.hpp"
+
+namespace velmora {
+namespace {
+
+constexpr std::size_t kMaxPatterns = 1024;
+constexpr std::uint64_t kMaxRows = 1u << 20;
+
+[[noreturn]] void refuse_override(const std::string& name) {
+    throw std::invalid_argument("Cannot override default pattern: " + name);
+}
+
+// True when `p` repeats the default `entry` exactly (description, period and
+// every row, compared with ==); throws when it differs in anything.
+void require_exact_repeat(const SampledPattern& p, const PatternInfo& entry) {
+    if (entry.description != p.description() ||
+        static_cast<int>(entry.period_pips) != p.period_pips()) {
+        refuse_override(p.name());
+    }
+    for (int pip = 0; pip < p.period_pips(); ++pip) {
+        const Offset3 mine = p.sample(pip);
+        const Offset3 theirs = velmora::sample(p.name(), pip);
+        if (mine.x != theirs.x || mine.y != theirs.y || mine.z != theirs.z) {
+            refuse_override(p.name());
+        }
+    }
+}
+
+}  // namespace
+
+PatternLibrary::PatternLibrary(std::vector<SampledPattern> patterns) {
+    if (patterns.size() > kMaxPatterns) {
+        throw std::invalid_argument("Too many patterns");
+    }
+    const std::vector<PatternInfo>& defaults = velmora::catalogue();
+    std::unordered_set<std::string> seen;
+    std::uint64_t rows = 0;
+    for (SampledPattern& p : patterns) {
+        if (p.period_pips() == 0) {
+            throw std::invalid_argument("Empty/moved-from pattern");
+        }
+        if (!seen.insert(p.name()).second) {
+            throw std::invalid_argument("Duplicate pattern name: " + p.name());
+        }
+        rows += static_cast<std::uint64_t>(p.period_pips());
+        if (rows > kMaxRows) {
+            throw std::invalid_argument("Pattern pack is too large");
+        }
+        const PatternInfo* match = nullptr;
+        for (const PatternInfo& entry : defaults) {
+            if (entry.name == p.name()) {
+                match = &entry;
+                break;
+            }
+        }
+        if (match != nullptr) {
+            require_exact_repeat(p, *match);  // the default already serves it
+        } else {
+            patterns_.push_back(std::move(p));
+        }
+    }
+}
+
+Offset3 PatternLibrary::sample(std::string_view name, int pip) const {
+    for (const SampledPattern& p : patterns_) {
+        if (p.name() == name) {
+            return p.sample(pip);
+        }
+    }
+    return velmora::sample(name, pip);
+}
+
+std::vector<PatternInfo> PatternLibrary::catalogue() const {
+    std::vector<PatternInfo> entries = velmora::catalogue();
+    if (!patterns_.empty()) {
+        entries.reserve(entries.size() + patterns_.size());
+    }
+    for (const SampledPattern& p : patterns_) {
+        entries.push_back(p.info());
+    }
+    return entries;
+}
+
+}  // namespace velmora

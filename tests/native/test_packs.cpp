@@ -1,0 +1,2 @@
+#include "bits.hpp"
+#include "velmora/packs.hpp"

@@ -1,0 +1,2 @@
+#include "bits.hpp"
+#include "velmora/sampled_recording.hpp"
