@@ -64,6 +64,11 @@ SampledRecording::SampledRecording(std::string name, std::vector<std::string> di
 }
 
 int SampledRecording::sample_count() const noexcept {
+    // A constructed recording has at least one axis; only a moved-from one
+    // has none, and it holds no rows.
+    if (dimensions_.empty()) {
+        return 0;
+    }
     return static_cast<int>(samples_.size() / dimensions_.size());
 }
 

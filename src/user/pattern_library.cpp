@@ -18,8 +18,9 @@ constexpr std::uint64_t kMaxRows = 1u << 20;
     throw std::invalid_argument("Cannot override default pattern: " + name);
 }
 
-// True when `p` repeats the default `entry` exactly (description, period and
-// every row, compared with ==); throws when it differs in anything.
+// Returns when `p` repeats the default `entry` exactly (description, period
+// and every row, each component compared with ==); throws when it differs in
+// anything. dimensions take no part: they follow from the rows.
 void require_exact_repeat(const SampledPattern& p, const PatternInfo& entry) {
     if (entry.description != p.description() ||
         static_cast<int>(entry.period_pips) != p.period_pips()) {

@@ -163,13 +163,15 @@ def lfo_morph(row):
 
 @design
 def lfo_flower(row):
-    # one turn of e^(i t) plus 0.42 e^(-2 i t) counter-rotating, t = 2 pi p / 512:
-    # the 1 : -2 rotations give three-fold symmetry, a loop with three lobes
-    # (radius maxima at pips 0, 171, 341) bowed in between
+    # three related rotations, t = 2 pi p / 512: 0.55 e^(i t) + 0.25 e^(4 i t)
+    # + 0.2 e^(-2 i t). Frequencies 1, 4 and -2 differ by 3, so the radius
+    # swells three times per turn: three petals (tips on pips 0, 171, 341)
+    # joined by narrow waists that stay off the centre (radius 0.1); unequal
+    # 4 and -2 weights round the petals unlike a textbook rose
     def at(p):
         t = TAU * p / 512
-        x = math.cos(t) + 0.42 * math.cos(-2 * t)
-        y = math.sin(t) + 0.42 * math.sin(-2 * t)
+        x = 0.55 * math.cos(t) + 0.25 * math.cos(4 * t) + 0.2 * math.cos(-2 * t)
+        y = 0.55 * math.sin(t) + 0.25 * math.sin(4 * t) + 0.2 * math.sin(-2 * t)
         return (x, y, 0.0)
     return finish(row, at)
 
@@ -303,7 +305,7 @@ def rudiment_flam_accent(row):
             y += 0.8 * grace
             for k, amp in enumerate((1.0, 0.55, 0.55)):
                 hand = lead if k % 2 == 0 else -lead
-                e = amp * stroke(p, beat + on_pip(k, 3, 64), 18, 256)
+                e = amp * stroke(p, beat + on_pip(k, 3, 64), 16, 256)
                 x += hand * e
                 y -= 0.72 * e
         return (x, y, 0.0)

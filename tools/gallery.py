@@ -1,0 +1,544 @@
+#!/usr/bin/env python3
+"""Render every built-in velmora pattern to a PNG and write an index page.
+
+    python tools/gallery.py --out gallery [--jobs N]
+
+Each picture shows x, y and z against the pip over one period (beats on the
+time axis, bars of four beats drawn heavier) and, beside it, the x-y path
+with z as colour where z moves. index.html lists every pattern, grouped by
+pack and family. Rendering runs on every core: each worker process builds
+one matplotlib figure and updates it for each pattern it draws.
+"""
+
+from __future__ import annotations
+
+import argparse
+import html
+import math
+import multiprocessing
+import os
+import sys
+import time
+from dataclasses import dataclass
+from pathlib import Path
+
+PIPS_PER_BEAT = 64
+BEATS_PER_BAR = 4
+PROCEDURAL_COUNT = 15
+PROCEDURAL_GROUP = "procedural"
+
+# Picture size: 900 x 360 pixels.
+FIG_SIZE = (9.0, 3.6)
+DPI = 100
+
+AXIS_COLOURS = ("#1f77b4", "#ff7f0e", "#2ca02c")  # x, y, z
+AXIS_NAMES = ("x", "y", "z")
+Z_CMAP = "viridis"
+TITLE_DESCRIPTION_CHARS = 150
+
+GEN_DIR = Path(__file__).resolve().parents[1] / "src" / "packs" / "gen"
+
+
+class GalleryError(Exception):
+    """A failure the command line reports as a message, not a traceback."""
+
+
+@dataclass(frozen=True)
+class Entry:
+    name: str
+    description: str
+    period_pips: int
+    dimensions: int
+    pack: str
+    family: str
+
+
+@dataclass(frozen=True)
+class Job:
+    name: str
+    description: str
+    period_pips: int
+    dimensions: int
+    filename: str
+
+
+# ---------------------------------------------------------------- imports
+
+def import_velmora():
+    try:
+        import velmora
+    except ImportError as exc:
+        raise GalleryError(
+            f"cannot import velmora ({exc}); build and install it first "
+            "(make install)") from exc
+    return velmora
+
+
+def import_matplotlib():
+    try:
+        import matplotlib
+        matplotlib.use("Agg")
+        from matplotlib.backends.backend_agg import FigureCanvasAgg  # noqa: F401
+    except ImportError as exc:
+        raise GalleryError(
+            f"cannot import matplotlib ({exc}); install it with "
+            "python -m pip install -r requirements/gallery.txt") from exc
+    return matplotlib
+
+
+def load_pack_rows():
+    """Pack rows of the table generator, keyed by pattern name."""
+    if str(GEN_DIR) not in sys.path:
+        sys.path.insert(0, str(GEN_DIR))
+    try:
+        import rows
+    except ImportError as exc:
+        raise GalleryError(f"cannot import the pack rows from {GEN_DIR} ({exc})") from exc
+    return {row.name: row for row in rows.all_rows()}
+
+
+# ---------------------------------------------------------------- grouping
+
+def family_of(name: str) -> str:
+    """Family of a sampled pattern: the name's first word; for
+    beat_<style>_<motion> the style."""
+    if name.startswith("beat_") and name.count("_") >= 2:
+        return name[len("beat_"):name.rindex("_")]
+    return name.split("_", 1)[0]
+
+
+def catalogue_entries(velmora, pack_rows=None) -> list[Entry]:
+    """The default catalogue, each pattern tagged with its pack and family."""
+    if pack_rows is None:
+        pack_rows = load_pack_rows()
+    entries = []
+    for index, info in enumerate(velmora.catalogue()):
+        name = info["name"]
+        if index < PROCEDURAL_COUNT:
+            pack, family = PROCEDURAL_GROUP, ""
+        else:
+            row = pack_rows.get(name)
+            # A pattern the generator no longer lists still gets a picture.
+            pack = row.pack if row is not None else "unlisted"
+            family = family_of(name)
+        entries.append(Entry(name, info["description"], info["period_pips"],
+                             info["dimensions"], pack, family))
+    return entries
+
+
+def group_entries(entries: list[Entry]) -> list[tuple[str, list[tuple[str, list[Entry]]]]]:
+    """[(pack, [(family, entries)])], packs and families in order of first
+    appearance, entries in catalogue order."""
+    packs: dict[str, dict[str, list[Entry]]] = {}
+    for e in entries:
+        packs.setdefault(e.pack, {}).setdefault(e.family, []).append(e)
+    return [(pack, list(families.items())) for pack, families in packs.items()]
+
+
+def period_beats(period_pips: int) -> str:
+    return f"{period_pips / PIPS_PER_BEAT:g}"
+
+
+# ---------------------------------------------------------------- drawing
+
+class Painter:
+    """One reusable figure; draw() updates its artists for a pattern."""
+
+    def __init__(self):
+        import_matplotlib()
+        from matplotlib.backends.backend_agg import FigureCanvasAgg
+        from matplotlib.cm import ScalarMappable
+        from matplotlib.collections import LineCollection
+        from matplotlib.colors import Normalize
+        from matplotlib.figure import Figure
+        from matplotlib.patches import FancyArrowPatch
+        from matplotlib.ticker import FixedLocator, NullFormatter
+
+        self._FixedLocator = FixedLocator
+        fig = Figure(figsize=FIG_SIZE, dpi=DPI)
+        FigureCanvasAgg(fig)
+        self.fig = fig
+
+        self.title = fig.text(0.012, 0.955, "", fontsize=11, fontweight="bold",
+                              va="center", ha="left")
+        self.subtitle = fig.text(0.012, 0.895, "", fontsize=8, color="#444444",
+                                 va="center", ha="left")
+
+        # Time plot: x, y, z against the pip.
+        ax = fig.add_axes((0.05, 0.13, 0.54, 0.69))
+        self.time_ax = ax
+        ax.set_ylim(-1.05, 1.05)
+        ax.set_yticks([-1, -0.5, 0, 0.5, 1])
+        ax.tick_params(labelsize=8)
+        ax.set_xlabel("beat", fontsize=8, labelpad=1)
+        ax.axhline(0.0, color="#bbbbbb", lw=0.8, zorder=1)
+        ax.grid(True, which="major", axis="x", color="#e4e4e4", lw=0.6)
+        ax.grid(True, which="major", axis="y", color="#f0f0f0", lw=0.6)
+        ax.set_axisbelow(True)
+        ax.xaxis.set_minor_formatter(NullFormatter())
+        self.bar_lines = LineCollection([], colors="#888888", linewidths=1.3, zorder=1.5)
+        ax.add_collection(self.bar_lines)
+        self.axis_lines = [ax.plot([], [], color=c, lw=1.4, label=n, zorder=3)[0]
+                           for c, n in zip(AXIS_COLOURS, AXIS_NAMES)]
+        self.legend = None
+        self.legend_dims = None
+
+        # Path plot: x against y, equal aspect.
+        pax = fig.add_axes((0.64, 0.10, 0.288, 0.80))
+        self.path_ax = pax
+        pax.set_xlim(-1, 1)
+        pax.set_ylim(-1, 1)
+        pax.set_aspect("equal")
+        pax.set_xticks([-1, 0, 1])
+        pax.set_yticks([-1, 0, 1])
+        pax.tick_params(labelsize=8, pad=2)
+        pax.axhline(0.0, color="#e4e4e4", lw=0.6, zorder=0)
+        pax.axvline(0.0, color="#e4e4e4", lw=0.6, zorder=0)
+        pax.set_xlabel("x", fontsize=8, labelpad=0)
+        pax.set_ylabel("y", fontsize=8, labelpad=0)
+        self.path_line = pax.plot([], [], color="#333333", lw=1.3, zorder=2)[0]
+        norm = Normalize(-1.0, 1.0)
+        self.path_z = LineCollection([], cmap=Z_CMAP, norm=norm, linewidths=1.6, zorder=2)
+        pax.add_collection(self.path_z)
+        self.start = pax.plot([], [], "o", ms=5, mfc="white", mec="#d62728",
+                              mew=1.5, zorder=5)[0]
+        self.arrow = FancyArrowPatch((0, 0), (0, 0), arrowstyle="-|>",
+                                     mutation_scale=12, color="#d62728",
+                                     lw=1.5, zorder=6, shrinkA=0, shrinkB=0)
+        pax.add_patch(self.arrow)
+        self.cax = fig.add_axes((0.945, 0.14, 0.012, 0.72))
+        cbar = fig.colorbar(ScalarMappable(norm=norm, cmap=Z_CMAP), cax=self.cax)
+        cbar.set_ticks([-1, 0, 1])
+        self.cax.tick_params(labelsize=7, pad=1)
+        self.cax.set_title("z", fontsize=8, pad=3)
+
+    def draw(self, job: Job, points, out_path: Path) -> None:
+        """Draw one period of `points` (one (x, y, z) per pip) to out_path."""
+        period = job.period_pips
+        dims = job.dimensions
+        # Close the loop: pip `period` is pip 0 again.
+        pts = list(points) + [points[0]]
+        pips = range(period + 1)
+        xs = [p[0] for p in pts]
+        ys = [p[1] for p in pts]
+        zs = [p[2] for p in pts]
+
+        self.title.set_text(job.name)
+        desc = job.description
+        if len(desc) > TITLE_DESCRIPTION_CHARS:
+            desc = desc[:TITLE_DESCRIPTION_CHARS - 1].rstrip() + "\u2026"
+        beats = period_beats(period)
+        self.subtitle.set_text(
+            f"{beats} beat{'' if beats == '1' else 's'} ({period} pips), "
+            f"dimensions {dims}  \u00b7  {desc}")
+
+        # Time plot.
+        ax = self.time_ax
+        for axis, line in enumerate(self.axis_lines):
+            if axis < dims:
+                line.set_data(pips, (xs, ys, zs)[axis])
+                line.set_visible(True)
+            else:
+                line.set_visible(False)
+        if self.legend_dims != dims:
+            if self.legend is not None:
+                self.legend.remove()
+            self.legend = ax.legend(handles=self.axis_lines[:dims], loc="upper right",
+                                    bbox_to_anchor=(1.0, 1.16), ncol=3, fontsize=8,
+                                    frameon=False, handlelength=1.5,
+                                    borderaxespad=0.0, columnspacing=1.0)
+            self.legend_dims = dims
+        ax.set_xlim(0, period)
+        beats_n = period // PIPS_PER_BEAT
+        ticks = [b * PIPS_PER_BEAT for b in range(beats_n + 1)]
+        ax.xaxis.set_major_locator(self._FixedLocator(ticks))
+        ax.set_xticklabels([str(b) for b in range(beats_n + 1)])
+        minor = [] if period % PIPS_PER_BEAT == 0 else [period]
+        ax.xaxis.set_minor_locator(self._FixedLocator(minor))
+        bar = PIPS_PER_BEAT * BEATS_PER_BAR
+        self.bar_lines.set_segments(
+            [((p, -1.05), (p, 1.05)) for p in range(0, period + 1, bar)])
+
+        # Path plot.
+        if dims >= 3:
+            segments = [((xs[i], ys[i]), (xs[i + 1], ys[i + 1])) for i in range(period)]
+            self.path_z.set_segments(segments)
+            self.path_z.set_array([(zs[i] + zs[i + 1]) * 0.5 for i in range(period)])
+            self.path_z.set_visible(True)
+            self.path_line.set_visible(False)
+            self.cax.set_visible(True)
+        else:
+            self.path_line.set_data(xs, ys)
+            self.path_line.set_visible(True)
+            self.path_z.set_visible(False)
+            self.cax.set_visible(False)
+        x0, y0 = xs[0], ys[0]
+        self.start.set_data([x0], [y0])
+        ahead = _direction_point(xs, ys, period)
+        if ahead is None:
+            self.arrow.set_visible(False)
+        else:
+            self.arrow.set_positions((x0, y0), ahead)
+            self.arrow.set_visible(True)
+
+        self.fig.savefig(out_path, dpi=DPI)
+
+
+def _direction_point(xs, ys, period):
+    """A point a short way along the path from pip 0, for the start arrow."""
+    x0, y0 = xs[0], ys[0]
+    want = 0.12
+    for i in range(1, period + 1):
+        dx, dy = xs[i] - x0, ys[i] - y0
+        d = math.hypot(dx, dy)
+        if d >= want:
+            # Arrow of fixed length pointing to where the path goes next.
+            return (x0 + dx * want / d, y0 + dy * want / d)
+    return None
+
+
+def sample_period(velmora, name: str, period: int):
+    sample = velmora.sample
+    return [sample(name, p).as_tuple() for p in range(period)]
+
+
+# ---------------------------------------------------------------- workers
+
+_painter = None
+_velmora = None
+_out_dir = None
+
+
+def _worker_init(out_dir: str) -> None:
+    global _painter, _velmora, _out_dir
+    _velmora = import_velmora()
+    _painter = Painter()
+    _out_dir = Path(out_dir)
+
+
+def _render_chunk(jobs: list[Job]) -> tuple[int, float]:
+    """Render a chunk of pictures; returns (count, CPU seconds spent)."""
+    t0 = time.process_time()
+    for job in jobs:
+        points = sample_period(_velmora, job.name, job.period_pips)
+        _painter.draw(job, points, _out_dir / job.filename)
+    return len(jobs), time.process_time() - t0
+
+
+def _chunks(items: list, size: int) -> list[list]:
+    return [items[i:i + size] for i in range(0, len(items), size)]
+
+
+# ---------------------------------------------------------------- progress
+
+class Progress:
+    """A one-line progress bar on a TTY; otherwise a line every ~10%."""
+
+    WIDTH = 30
+
+    def __init__(self, total: int, stream=None, enabled: bool = True):
+        self.total = max(total, 1)
+        self.done = 0
+        self.stream = stream if stream is not None else sys.stderr
+        self.enabled = enabled
+        self.tty = enabled and self.stream.isatty()
+        self.start = time.monotonic()
+        self.last_draw = 0.0
+        self.last_decile = 0
+        if self.tty:
+            self._draw()
+
+    def _line(self) -> str:
+        filled = self.done * self.WIDTH // self.total
+        bar = "#" * filled + "." * (self.WIDTH - filled)
+        elapsed = time.monotonic() - self.start
+        return f"[{bar}] {self.done}/{self.total}  {elapsed:.1f} s"
+
+    def _draw(self) -> None:
+        self.stream.write("\r" + self._line())
+        self.stream.flush()
+
+    def advance(self, n: int) -> None:
+        self.done += n
+        if not self.enabled:
+            return
+        if self.tty:
+            now = time.monotonic()
+            if now - self.last_draw >= 0.1 or self.done >= self.total:
+                self.last_draw = now
+                self._draw()
+        else:
+            decile = self.done * 10 // self.total
+            if decile > self.last_decile:
+                self.last_decile = decile
+                self.stream.write(self._line() + "\n")
+                self.stream.flush()
+
+    def finish(self) -> None:
+        if self.tty:
+            self._draw()
+            self.stream.write("\n")
+            self.stream.flush()
+
+
+# ---------------------------------------------------------------- page
+
+PAGE_CSS = """
+body{font-family:system-ui,-apple-system,"Segoe UI",sans-serif;margin:0 auto;
+max-width:1880px;padding:1rem 1.5rem;color:#222;background:#fafafa}
+h1{margin:.2rem 0 .4rem}h2{margin:2rem 0 .4rem;border-bottom:2px solid #ccc}
+h3{margin:1.2rem 0 .4rem;color:#555}
+nav{background:#fff;border:1px solid #ddd;padding:.5rem 1rem;font-size:.9rem}
+nav li{margin:.15rem 0}nav .fams{color:#777;font-size:.8rem}
+nav a{text-decoration:none}
+.grid{display:grid;grid-template-columns:repeat(auto-fill,minmax(440px,1fr));gap:1rem}
+.card{background:#fff;border:1px solid #ddd;padding:.5rem .6rem}
+.card img{width:100%;height:auto;display:block}
+.card h4{margin:.1rem 0;font-family:ui-monospace,monospace;font-size:1rem}
+.card p{margin:.2rem 0;font-size:.88rem}
+.meta{color:#666;font-size:.8rem}
+"""
+
+
+def _anchor(*parts: str) -> str:
+    return "-".join(p for p in parts if p)
+
+
+def build_index(entries: list[Entry]) -> str:
+    """The self-contained index page for `entries` (pictures <name>.png)."""
+    esc = html.escape
+    groups = group_entries(entries)
+    out = [
+        "<!DOCTYPE html>",
+        '<html lang="en"><head><meta charset="utf-8">',
+        '<meta name="viewport" content="width=device-width,initial-scale=1">',
+        "<title>velmora pattern gallery</title>",
+        f"<style>{PAGE_CSS}</style>",
+        "</head><body>",
+        "<h1>velmora pattern gallery</h1>",
+        f"<p>{len(entries)} patterns. Time runs in beats of {PIPS_PER_BEAT} pips; "
+        "heavier lines mark bars of four beats. The path plot shows x against y, "
+        "coloured by z where z moves; the ring marks pip 0 and the arrow the "
+        "direction of travel.</p>",
+        "<nav><strong>Contents</strong><ul>",
+    ]
+    for pack, families in groups:
+        count = sum(len(es) for _, es in families)
+        fam_links = ", ".join(
+            f'<a href="#{esc(_anchor("pack", pack, fam))}">{esc(fam)}</a>'
+            for fam, _ in families if fam)
+        out.append(
+            f'<li><a href="#{esc(_anchor("pack", pack))}">{esc(pack)}</a> ({count})'
+            + (f' <span class="fams">{fam_links}</span>' if fam_links else "") + "</li>")
+    out.append("</ul></nav>")
+    for pack, families in groups:
+        out.append(f'<section id="{esc(_anchor("pack", pack))}">')
+        out.append(f"<h2>{esc(pack)}</h2>")
+        for fam, es in families:
+            if fam:
+                out.append(f'<h3 id="{esc(_anchor("pack", pack, fam))}">{esc(fam)}</h3>')
+            out.append('<div class="grid">')
+            for e in es:
+                beats = period_beats(e.period_pips)
+                out.append(
+                    f'<div class="card" id="{esc(e.name)}">'
+                    f"<h4>{esc(e.name)}</h4>"
+                    f"<p>{esc(e.description)}</p>"
+                    f'<p class="meta">period {beats} beat{"" if beats == "1" else "s"}'
+                    f" ({e.period_pips} pips) &middot; dimensions {e.dimensions}</p>"
+                    f'<img src="{esc(e.name)}.png" loading="lazy" width="{int(FIG_SIZE[0] * DPI)}"'
+                    f' height="{int(FIG_SIZE[1] * DPI)}" alt="{esc(e.name)}">'
+                    "</div>")
+            out.append("</div>")
+        out.append("</section>")
+    out.append("</body></html>")
+    return "\n".join(out) + "\n"
+
+
+# ---------------------------------------------------------------- driver
+
+@dataclass
+class Stats:
+    pictures: int
+    wall_seconds: float
+    cpu_seconds: float
+    workers: int
+
+
+def render(entries: list[Entry], out: Path, jobs: int | None = None,
+           repeat: int = 1, progress: bool = True) -> Stats:
+    """Render `entries` into `out` (created if needed) and write index.html.
+
+    With repeat > 1 the pictures are drawn again under the names
+    <name>.repeat<k>.png, to time larger loads; the index lists the first set.
+    """
+    out = Path(out)
+    out.mkdir(parents=True, exist_ok=True)
+    workers = max(1, jobs if jobs else (os.cpu_count() or 1))
+    work = []
+    for k in range(max(1, repeat)):
+        suffix = "" if k == 0 else f".repeat{k}"
+        work.extend(Job(e.name, e.description, e.period_pips, e.dimensions,
+                        f"{e.name}{suffix}.png") for e in entries)
+    # Long periods cost the most; start them first so the tail stays short.
+    work.sort(key=lambda j: -j.period_pips)
+    workers = min(workers, max(1, len(work)))
+    chunk = max(1, min(16, len(work) // (workers * 16)))
+    tasks = _chunks(work, chunk)
+
+    bar = Progress(len(work), enabled=progress)
+    t0 = time.monotonic()
+    cpu = 0.0
+    if workers == 1:
+        _worker_init(str(out))
+        for task in tasks:
+            n, c = _render_chunk(task)
+            cpu += c
+            bar.advance(n)
+    else:
+        methods = multiprocessing.get_all_start_methods()
+        ctx = multiprocessing.get_context("fork" if "fork" in methods else None)
+        with ctx.Pool(workers, initializer=_worker_init, initargs=(str(out),)) as pool:
+            for n, c in pool.imap_unordered(_render_chunk, tasks):
+                cpu += c
+                bar.advance(n)
+    bar.finish()
+    (out / "index.html").write_text(build_index(entries), encoding="utf-8")
+    return Stats(len(work), time.monotonic() - t0, cpu, workers)
+
+
+def main(argv=None) -> int:
+    parser = argparse.ArgumentParser(
+        description="Render every built-in velmora pattern into a folder of "
+                    "PNG pictures with an index.html.")
+    parser.add_argument("--out", required=True, type=Path,
+                        help="output folder (created; files in it are overwritten)")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1,
+                        help="worker processes (default: one per core)")
+    # Timing aid: draw the catalogue N times under distinct file names.
+    parser.add_argument("--repeat", type=int, default=1, help=argparse.SUPPRESS)
+    args = parser.parse_args(argv)
+    if args.jobs < 1:
+        parser.error("--jobs must be at least 1")
+    if args.repeat < 1:
+        parser.error("--repeat must be at least 1")
+
+    try:
+        velmora = import_velmora()
+        import_matplotlib()
+        entries = catalogue_entries(velmora)
+        stats = render(entries, args.out, jobs=args.jobs, repeat=args.repeat)
+    except GalleryError as exc:
+        print(f"gallery: {exc}", file=sys.stderr)
+        return 1
+
+    per = stats.cpu_seconds / max(stats.pictures, 1)
+    print(f"gallery: {stats.pictures} pictures in {stats.wall_seconds:.1f} s with "
+          f"{stats.workers} worker{'s' if stats.workers != 1 else ''} "
+          f"({per * 1000:.0f} ms CPU per picture) -> {args.out / 'index.html'}",
+          file=sys.stderr)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
