@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -144,6 +146,43 @@ TEST(Catalogue, IsBuiltOnceAndListsProceduralEntriesThenRecords) {
         EXPECT_EQ(a[15 + i].name.data(), records[i].name.data());  // views, not copies
         EXPECT_EQ(a[15 + i].period_pips, records[i].period_pips);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Permissions of the mapping that holds `p`, from /proc/self/maps ("r--p").
+std::string mapping_permissions(const void* p) {
+    const auto addr = reinterpret_cast<std::uintptr_t>(p);
+    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (maps == nullptr) {
+        return "";
+    }
+    char line[512];
+    std::string perms;
+    while (std::fgets(line, sizeof line, maps) != nullptr) {
+        unsigned long lo = 0, hi = 0;
+        char mode[5] = {};
+        if (std::sscanf(line, "%lx-%lx %4s", &lo, &hi, mode) == 3 && lo <= addr && addr < hi) {
+            perms = mode;
+            break;
+        }
+    }
+    std::fclose(maps);
+    return perms;
+}
+
+TEST(Records, LiveInReadOnlyMemory) {
+    const std::string records = mapping_permissions(velmora::pattern_records().data());
+    const std::string index = mapping_permissions(velmora::name_index().data());
+    const std::string text = mapping_permissions(velmora::pattern_records()[0].description.data());
+    if (records.empty()) {
+        GTEST_SKIP() << "no /proc/self/maps";
+    }
+    EXPECT_EQ(records[1], '-') << records;
+    EXPECT_EQ(index[1], '-') << index;
+    EXPECT_EQ(text[1], '-') << text;
 }
 
 }  // namespace
