@@ -113,9 +113,13 @@ AKWF_FILE = Path(__file__).resolve().parents[3] / "data" / "akwf" / "waveforms.j
 
 # row -> (waveform key, pips of eased return at the end of the loop; 0 = none)
 AKWF_ROWS = {
+    # rounded rise, long fall, reset: the last half beat becomes the return
     "akwf_round_saw": ("AKWF_R_asym_saw_05", 32),
+    # quick rise, long straight fall, small reset: an eight-pip eased landing
     "akwf_quick_return": ("AKWF_R_asym_saw_15", 8),
+    # many lobes; the cycle already closes within its own steepest step
     "akwf_multi_lobe": ("AKWF_0001", 0),
+    # trough, then a long plateau; closes smoothly as it is
     "akwf_plateau": ("AKWF_0010", 0),
 }
 
@@ -168,7 +172,7 @@ for _name, (_key, _ret) in AKWF_ROWS.items():
 
 
 # ---- Funk groove excerpts ----------------------------------------------------
-# One notional two-bar-phrased funk performance of our own. Excerpt A starts
+# Two excerpts of one notional, longer funk performance of our own. Excerpt A starts
 # at source beat 4, excerpt B at source beat 36; each runs eight beats (32
 # sixteenths, 512 pips). A hit is (instrument, sixteenth within the excerpt,
 # velocity 0..127, microtiming offset in pips as played).
@@ -185,7 +189,7 @@ def _hats(steps, on_beat, off_beat, offsets):
 
 # Excerpt A: kick on one with pickups on the "a" of one and the "&" of three,
 # laid-back backbeats, quiet ghost strokes around them, eighth-note hats with
-# two sixteenth fills; the loudest hit is the opening kick (103).
+# two sixteenth pickups; the loudest hit is the opening kick (103).
 GROOVE_A = [
     ("kick", 0, 103, 0), ("kick", 3, 70, 2), ("kick", 10, 88, -1),
     ("kick", 16, 98, 1), ("kick", 19, 68, 3), ("kick", 22, 74, -2),
@@ -195,8 +199,8 @@ GROOVE_A = [
     ("snare", 20, 87, 4), ("snare", 23, 32, -1), ("snare", 25, 28, 2),
     ("snare", 28, 84, 2), ("snare", 30, 36, -2), ("snare", 31, 42, -1),
 ] + _hats([0, 2, 4, 6, 8, 10, 12, 13, 14, 16, 18, 20, 22, 24, 26, 27, 28, 30],
-          48, 40, {2: 2, 6: 3, 10: 2, 13: -1, 14: 3, 18: 2, 22: 3, 26: 1,
-                   27: -2, 30: 2, 8: -1, 24: -1})
+          48, 40, {2: 2, 6: 3, 8: -1, 10: 2, 13: -1, 14: 3, 18: 2, 22: 3,
+                   24: -1, 26: 1, 27: -2, 30: 2})
 
 # Excerpt B: a harder section: a 127 downbeat, sixteenth hats through bar
 # one, a busier kick, and a snare fill rising over the last two beats.
@@ -221,7 +225,7 @@ GROOVES = {"a": GROOVE_A, "b": GROOVE_B}
 GROOVE_VOICES = {
     "kick": (1, -1.0, 1.0, 8, 24),   # downward stroke
     "snare": (0, 1.0, 1.0, 5, 20),   # lateral push
-    "hat": (0, None, 0.3, 3, 10),   # small alternating sway
+    "hat": (0, None, 0.3, 3, 10),    # small alternating sway
 }
 GROOVE_GAIN = 0.8
 
