@@ -39,14 +39,12 @@ public:
     const std::string& name() const noexcept { return name_; }
     const std::string& description() const noexcept { return description_; }
     int period_pips() const noexcept { return static_cast<int>(samples_.size()); }
-    // Highest axis in use: 3 if any z != 0, else 2 if any y != 0, else 1.
-    std::uint8_t dimensions() const noexcept { return dimensions_; }
 
 private:
     std::string name_;
     std::string description_;
     std::vector<Offset3> samples_;
-    std::uint8_t dimensions_;
+    std::uint8_t dimensions_;  // highest axis in use: 3 if any z != 0, else 2 if any y != 0, else 1
 };
 
 }  // namespace velmora

@@ -1,2 +1,138 @@
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
 #include "bits.hpp"
 #include "velmora/sampled_recording.hpp"
+
+namespace {
+
+using velmora::SampledRecording;
+using Rows = std::vector<std::vector<double>>;
+
+// ---- the native interface ---------------------------------------------------
+
+static_assert(std::is_constructible_v<SampledRecording, std::string, std::vector<std::string>,
+                                      const Rows&, double, double, int>);
+static_assert(!std::is_default_constructible_v<SampledRecording>);
+static_assert(!std::is_polymorphic_v<SampledRecording>);
+
+using Rec = const SampledRecording&;
+
+static_assert(std::is_same_v<decltype(std::declval<Rec>().name()), const std::string&>);
+static_assert(std::is_same_v<decltype(std::declval<Rec>().dimensions()), const std::vector<std::string>&>);
+static_assert(std::is_same_v<decltype(std::declval<Rec>().sample_count()), int>);
+static_assert(std::is_same_v<decltype(std::declval<Rec>().bpm()), double>);
+static_assert(std::is_same_v<decltype(std::declval<Rec>().beat_zero_seconds()), double>);
+static_assert(std::is_same_v<decltype(std::declval<Rec>().start_pip()), int>);
+static_assert(std::is_same_v<decltype(std::declval<Rec>().sample(0)), std::vector<double>>);
+
+// ---- helpers ----------------------------------------------------------------
+
+template <typename E, typename F>
+void expect_exact_throw(F&& f, std::string_view what) {
+    try {
+        f();
+        ADD_FAILURE() << "no exception, expected: " << what;
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(typeid(e) == typeid(E)) << "dynamic type " << typeid(e).name();
+        EXPECT_EQ(std::string_view(e.what()), what);
+    }
+}
+
+SampledRecording make(std::vector<std::string> axes, const Rows& rows, double bpm = 120.0,
+                      double beat_zero = 0.0, int start = 0, std::string name = "rec") {
+    return SampledRecording(std::move(name), std::move(axes), rows, bpm, beat_zero, start);
+}
+
+// ---- exception types ----------------------------------------------------------
+
+struct Failure {
+    const char* label;
+    std::function<void()> build;
+    const char* message;
+};
+
+TEST(SampledRecording, EveryConstructorFailureIsExactlyInvalidArgument) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Failure cases[] = {
+        {"name", [] { make({"x"}, {{0.0}}, 120.0, 0.0, 0, "Rec"); }, "Invalid identifier"},
+        {"bpm", [] { make({"x"}, {{0.0}}, 0.0); }, "A finite positive BPM and beat origin are required"},
+        {"beat length", [] { make({"x"}, {{0.0}}, 1e-308); },
+         "A finite positive BPM and beat origin are required"},
+        {"origin", [nan] { make({"x"}, {{0.0}}, 120.0, nan); },
+         "A finite positive BPM and beat origin are required"},
+        {"no axes", [] { make({}, {{0.0}}); }, "Empty recording or recording resource limit exceeded"},
+        {"no rows", [] { make({"x"}, {}); }, "Empty recording or recording resource limit exceeded"},
+        {"end pip", [] { make({"x"}, {{0.0}}, 120.0, 0.0, INT_MAX); },
+         "Empty recording or recording resource limit exceeded"},
+        {"axis name", [] { make({"x", "Y"}, {{0.0, 0.0}}); }, "Invalid identifier"},
+        {"axis twice", [] { make({"x", "x"}, {{0.0, 0.0}}); }, "Duplicate axis"},
+        {"ragged", [] { make({"x"}, {{0.0}, {}}); }, "Ragged recording"},
+        {"value", [nan] { make({"x"}, {{0.0}, {nan}}); }, "Invalid sample"},
+    };
+    for (const Failure& c : cases) {
+        SCOPED_TRACE(c.label);
+        expect_exact_throw<std::invalid_argument>(c.build, c.message);
+    }
+}
+
+TEST(SampledRecording, PipOutsideIsExactlyOutOfRange) {
+    const SampledRecording r = make({"x", "y"}, {{0.1, -0.1}, {0.2, -0.2}}, 120.0, 0.0, -5);
+    for (const int pip : {-6, -3, INT_MIN, INT_MAX}) {
+        SCOPED_TRACE(pip);
+        expect_exact_throw<std::out_of_range>([&] { (void)r.sample(pip); },
+                                              "Pip outside non-looping recording");
+    }
+}
+
+// ---- reading back ---------------------------------------------------------------
+
+TEST(SampledRecording, RowsComeBackBitForBitInAxisOrder) {
+    const Rows rows = {{1.0, -0.0, 5e-324}, {-1.0, 0.5, -5e-324}};
+    const SampledRecording r = make({"c", "a", "b"}, rows, 93.0, -12.5, INT_MIN);
+    EXPECT_EQ(r.sample_count(), 2);
+    EXPECT_EQ(r.dimensions(), (std::vector<std::string>{"c", "a", "b"}));
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<double> got = r.sample(INT_MIN + i);
+        ASSERT_EQ(got.size(), 3u);
+        for (std::size_t a = 0; a < 3; ++a) {
+            EXPECT_SAME_BITS(got[a], rows[i][a]);
+        }
+    }
+}
+
+TEST(SampledRecording, LastPipBeforeIntMax) {
+    const SampledRecording r = make({"x"}, {{0.1}, {0.2}, {0.3}}, 120.0, 0.0, INT_MAX - 3);
+    EXPECT_SAME_BITS(r.sample(INT_MAX - 1)[0], 0.3);
+    expect_exact_throw<std::out_of_range>([&] { (void)r.sample(INT_MAX); },
+                                          "Pip outside non-looping recording");
+}
+
+TEST(SampledRecording, SmallestAcceptedTempo) {
+    const double smallest = 3.3376107877608025e-307;
+    EXPECT_EQ(make({"x"}, {{0.0}}, smallest).bpm(), smallest);
+    expect_exact_throw<std::invalid_argument>(
+        [&] { make({"x"}, {{0.0}}, std::nextafter(smallest, 0.0)); },
+        "A finite positive BPM and beat origin are required");
+}
+
+TEST(SampledRecording, MovedFromRecordingHoldsNoRows) {
+    SampledRecording source = make({"x", "y"}, {{0.1, 0.2}, {0.3, 0.4}}, 120.0, 0.0, 7);
+    const SampledRecording moved(std::move(source));
+    EXPECT_EQ(moved.sample_count(), 2);
+    EXPECT_SAME_BITS(moved.sample(8)[1], 0.4);
+    EXPECT_EQ(source.sample_count(), 0);
+    expect_exact_throw<std::out_of_range>([&] { (void)source.sample(7); },
+                                          "Pip outside non-looping recording");
+}
+
+}  // namespace
