@@ -17,8 +17,10 @@ import html
 import math
 import multiprocessing
 import os
+import struct
 import sys
 import time
+import zlib
 from dataclasses import dataclass
 from pathlib import Path
 
@@ -34,7 +36,7 @@ DPI = 100
 AXIS_COLOURS = ("#1f77b4", "#ff7f0e", "#2ca02c")  # x, y, z
 AXIS_NAMES = ("x", "y", "z")
 Z_CMAP = "viridis"
-TITLE_DESCRIPTION_CHARS = 150
+PNG_LEVEL = 3
 
 GEN_DIR = Path(__file__).resolve().parents[1] / "src" / "packs" / "gen"
 
@@ -56,7 +58,6 @@ class Entry:
 @dataclass(frozen=True)
 class Job:
     name: str
-    description: str
     period_pips: int
     dimensions: int
     filename: str
@@ -142,30 +143,41 @@ def period_beats(period_pips: int) -> str:
 # ---------------------------------------------------------------- drawing
 
 class Painter:
-    """One reusable figure; draw() updates its artists for a pattern."""
+    """One reusable figure; draw() updates its artists for a pattern.
+
+    Everything that depends only on the period and the dimensions (frames,
+    ticks, grid, bar lines, legend, colour bar) is rendered once per such
+    pair and kept as a pixel background. A picture restores that background
+    and draws only the pattern's own artists on top, which keeps the cost
+    per picture to a few lines and the PNG encoding.
+    """
 
     def __init__(self):
         import_matplotlib()
+        import numpy
         from matplotlib.backends.backend_agg import FigureCanvasAgg
         from matplotlib.cm import ScalarMappable
         from matplotlib.collections import LineCollection
         from matplotlib.colors import Normalize
         from matplotlib.figure import Figure
+        from matplotlib.lines import Line2D
         from matplotlib.patches import FancyArrowPatch
         from matplotlib.ticker import FixedLocator, NullFormatter
 
+        self._np = numpy
         self._FixedLocator = FixedLocator
         fig = Figure(figsize=FIG_SIZE, dpi=DPI)
-        FigureCanvasAgg(fig)
+        self.canvas = FigureCanvasAgg(fig)
         self.fig = fig
+        self.backgrounds = {}
 
-        self.title = fig.text(0.012, 0.955, "", fontsize=11, fontweight="bold",
+        self.title = fig.text(0.012, 0.94, "", fontsize=11, fontweight="bold",
                               va="center", ha="left")
-        self.subtitle = fig.text(0.012, 0.895, "", fontsize=8, color="#444444",
-                                 va="center", ha="left")
+        self.meta = fig.text(0.012, 0.875, "", fontsize=8, color="#444444",
+                             va="center", ha="left")
 
         # Time plot: x, y, z against the pip.
-        ax = fig.add_axes((0.05, 0.13, 0.54, 0.69))
+        ax = fig.add_axes((0.05, 0.13, 0.54, 0.67))
         self.time_ax = ax
         ax.set_ylim(-1.05, 1.05)
         ax.set_yticks([-1, -0.5, 0, 0.5, 1])
@@ -176,18 +188,20 @@ class Painter:
         ax.grid(True, which="major", axis="y", color="#f0f0f0", lw=0.6)
         ax.set_axisbelow(True)
         ax.xaxis.set_minor_formatter(NullFormatter())
-        self.bar_lines = LineCollection([], colors="#888888", linewidths=1.3, zorder=1.5)
+        self.bar_lines = LineCollection([], colors="#8c8c8c", linewidths=1.4, zorder=1.5)
         ax.add_collection(self.bar_lines)
-        self.axis_lines = [ax.plot([], [], color=c, lw=1.4, label=n, zorder=3)[0]
-                           for c, n in zip(AXIS_COLOURS, AXIS_NAMES)]
+        self.axis_lines = [ax.plot([], [], color=c, lw=1.4, zorder=3)[0]
+                           for c in AXIS_COLOURS]
+        # The legend gets its own handles so that it stays in the background.
+        self.legend_handles = [Line2D([], [], color=c, lw=1.4, label=n)
+                               for c, n in zip(AXIS_COLOURS, AXIS_NAMES)]
         self.legend = None
-        self.legend_dims = None
 
         # Path plot: x against y, equal aspect.
-        pax = fig.add_axes((0.64, 0.10, 0.288, 0.80))
+        pax = fig.add_axes((0.64, 0.08, 0.288, 0.76))
         self.path_ax = pax
-        pax.set_xlim(-1, 1)
-        pax.set_ylim(-1, 1)
+        pax.set_xlim(-1.02, 1.02)
+        pax.set_ylim(-1.02, 1.02)
         pax.set_aspect("equal")
         pax.set_xticks([-1, 0, 1])
         pax.set_yticks([-1, 0, 1])
@@ -201,16 +215,55 @@ class Painter:
         self.path_z = LineCollection([], cmap=Z_CMAP, norm=norm, linewidths=1.6, zorder=2)
         pax.add_collection(self.path_z)
         self.start = pax.plot([], [], "o", ms=5, mfc="white", mec="#d62728",
-                              mew=1.5, zorder=5)[0]
+                              mew=1.5, zorder=5, clip_on=False)[0]
         self.arrow = FancyArrowPatch((0, 0), (0, 0), arrowstyle="-|>",
                                      mutation_scale=12, color="#d62728",
-                                     lw=1.5, zorder=6, shrinkA=0, shrinkB=0)
+                                     lw=1.5, zorder=6, shrinkA=0, shrinkB=0,
+                                     clip_on=False)
         pax.add_patch(self.arrow)
-        self.cax = fig.add_axes((0.945, 0.14, 0.012, 0.72))
+        self.cax = fig.add_axes((0.945, 0.12, 0.012, 0.68))
         cbar = fig.colorbar(ScalarMappable(norm=norm, cmap=Z_CMAP), cax=self.cax)
         cbar.set_ticks([-1, 0, 1])
         self.cax.tick_params(labelsize=7, pad=1)
         self.cax.set_title("z", fontsize=8, pad=3)
+
+        self.dynamic = [self.title, *self.axis_lines,
+                        self.path_line, self.path_z, self.start, self.arrow]
+        for artist in self.dynamic:
+            artist.set_animated(True)
+
+    def _background(self, period: int, dims: int):
+        """Pixels of everything but the pattern, for this period and dimensions."""
+        key = (period, dims)
+        bg = self.backgrounds.get(key)
+        if bg is not None:
+            return bg
+        ax = self.time_ax
+        ax.set_xlim(0, period)
+        beats_n = period // PIPS_PER_BEAT
+        ax.xaxis.set_major_locator(
+            self._FixedLocator([b * PIPS_PER_BEAT for b in range(beats_n + 1)]))
+        ax.set_xticklabels([str(b) for b in range(beats_n + 1)])
+        # A period that ends inside a beat gets an unlabelled tick at its end.
+        ax.xaxis.set_minor_locator(
+            self._FixedLocator([] if period % PIPS_PER_BEAT == 0 else [period]))
+        bar = PIPS_PER_BEAT * BEATS_PER_BAR
+        self.bar_lines.set_segments(
+            [((p, -1.05), (p, 1.05)) for p in range(bar, period, bar)])
+        if self.legend is not None:
+            self.legend.remove()
+        self.legend = ax.legend(handles=self.legend_handles[:dims], loc="lower right",
+                                bbox_to_anchor=(1.0, 1.0), ncol=3, fontsize=8,
+                                frameon=False, handlelength=1.5,
+                                borderaxespad=0.1, columnspacing=1.0)
+        self.cax.set_visible(dims >= 3)
+        beats = period_beats(period)
+        self.meta.set_text(f"{beats} beat{'' if beats == '1' else 's'} ({period} pips)"
+                           f" \u00b7 dimensions {dims}")
+        self.canvas.draw()
+        bg = self.canvas.copy_from_bbox(self.fig.bbox)
+        self.backgrounds[key] = bg
+        return bg
 
     def draw(self, job: Job, points, out_path: Path) -> None:
         """Draw one period of `points` (one (x, y, z) per pip) to out_path."""
@@ -223,65 +276,66 @@ class Painter:
         ys = [p[1] for p in pts]
         zs = [p[2] for p in pts]
 
+        # Text is by far the slowest thing to draw; the description is on
+        # the index page, the picture names the pattern only.
         self.title.set_text(job.name)
-        desc = job.description
-        if len(desc) > TITLE_DESCRIPTION_CHARS:
-            desc = desc[:TITLE_DESCRIPTION_CHARS - 1].rstrip() + "\u2026"
-        beats = period_beats(period)
-        self.subtitle.set_text(
-            f"{beats} beat{'' if beats == '1' else 's'} ({period} pips), "
-            f"dimensions {dims}  \u00b7  {desc}")
 
-        # Time plot.
-        ax = self.time_ax
-        for axis, line in enumerate(self.axis_lines):
-            if axis < dims:
-                line.set_data(pips, (xs, ys, zs)[axis])
-                line.set_visible(True)
-            else:
-                line.set_visible(False)
-        if self.legend_dims != dims:
-            if self.legend is not None:
-                self.legend.remove()
-            self.legend = ax.legend(handles=self.axis_lines[:dims], loc="upper right",
-                                    bbox_to_anchor=(1.0, 1.16), ncol=3, fontsize=8,
-                                    frameon=False, handlelength=1.5,
-                                    borderaxespad=0.0, columnspacing=1.0)
-            self.legend_dims = dims
-        ax.set_xlim(0, period)
-        beats_n = period // PIPS_PER_BEAT
-        ticks = [b * PIPS_PER_BEAT for b in range(beats_n + 1)]
-        ax.xaxis.set_major_locator(self._FixedLocator(ticks))
-        ax.set_xticklabels([str(b) for b in range(beats_n + 1)])
-        minor = [] if period % PIPS_PER_BEAT == 0 else [period]
-        ax.xaxis.set_minor_locator(self._FixedLocator(minor))
-        bar = PIPS_PER_BEAT * BEATS_PER_BAR
-        self.bar_lines.set_segments(
-            [((p, -1.05), (p, 1.05)) for p in range(0, period + 1, bar)])
+        visible = [self.title]
+        for axis, line in enumerate(self.axis_lines[:dims]):
+            line.set_data(pips, (xs, ys, zs)[axis])
+            visible.append(line)
 
-        # Path plot.
         if dims >= 3:
-            segments = [((xs[i], ys[i]), (xs[i + 1], ys[i + 1])) for i in range(period)]
-            self.path_z.set_segments(segments)
-            self.path_z.set_array([(zs[i] + zs[i + 1]) * 0.5 for i in range(period)])
-            self.path_z.set_visible(True)
-            self.path_line.set_visible(False)
-            self.cax.set_visible(True)
+            # Seen from +z: segments are drawn from low z to high z, so where
+            # the path crosses itself the nearer part stays on top.
+            seg_z = [(zs[i] + zs[i + 1]) * 0.5 for i in range(period)]
+            order = sorted(range(period), key=seg_z.__getitem__)
+            self.path_z.set_segments(
+                [((xs[i], ys[i]), (xs[i + 1], ys[i + 1])) for i in order])
+            self.path_z.set_array([seg_z[i] for i in order])
+            visible.append(self.path_z)
         else:
             self.path_line.set_data(xs, ys)
-            self.path_line.set_visible(True)
-            self.path_z.set_visible(False)
-            self.cax.set_visible(False)
+            visible.append(self.path_line)
         x0, y0 = xs[0], ys[0]
         self.start.set_data([x0], [y0])
         ahead = _direction_point(xs, ys, period)
-        if ahead is None:
-            self.arrow.set_visible(False)
-        else:
+        if ahead is not None:
             self.arrow.set_positions((x0, y0), ahead)
-            self.arrow.set_visible(True)
+            visible.append(self.arrow)
+        visible.append(self.start)
 
-        self.fig.savefig(out_path, dpi=DPI)
+        self.canvas.restore_region(self._background(period, dims))
+        renderer = self.canvas.get_renderer()
+        for artist in visible:
+            artist.draw(renderer)
+        rgba = self._np.asarray(self.canvas.buffer_rgba())
+        out_path.write_bytes(encode_png(self._np, rgba))
+
+
+def _png_chunk(kind: bytes, data: bytes) -> bytes:
+    return (struct.pack(">I", len(data)) + kind + data
+            + struct.pack(">I", zlib.crc32(kind + data)))
+
+
+def encode_png(np, rgba) -> bytes:
+    """An 8-bit RGBA PNG of `rgba` (height x width x 4 uint8).
+
+    Every row uses the Up filter: the figure is mostly flat colour and
+    horizontal runs, so this compresses about as well as adaptive filtering
+    at a fraction of the encoder time. The opaque alpha channel filters to
+    zeros and costs next to nothing.
+    """
+    h, w, _ = rgba.shape
+    rows = rgba.reshape(h, w * 4)
+    raw = np.empty((h, w * 4 + 1), dtype=np.uint8)
+    raw[:, 0] = 2
+    raw[0, 1:] = rows[0]
+    np.subtract(rows[1:], rows[:-1], out=raw[1:, 1:])
+    header = struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + _png_chunk(b"IHDR", header)
+            + _png_chunk(b"IDAT", zlib.compress(raw.tobytes(), PNG_LEVEL))
+            + _png_chunk(b"IEND", b""))
 
 
 def _direction_point(xs, ys, period):
@@ -473,12 +527,15 @@ def render(entries: list[Entry], out: Path, jobs: int | None = None,
     <name>.repeat<k>.png, to time larger loads; the index lists the first set.
     """
     out = Path(out)
-    out.mkdir(parents=True, exist_ok=True)
+    try:
+        out.mkdir(parents=True, exist_ok=True)
+    except OSError as exc:
+        raise GalleryError(f"cannot create the output folder {out} ({exc})") from exc
     workers = max(1, jobs if jobs else (os.cpu_count() or 1))
     work = []
     for k in range(max(1, repeat)):
         suffix = "" if k == 0 else f".repeat{k}"
-        work.extend(Job(e.name, e.description, e.period_pips, e.dimensions,
+        work.extend(Job(e.name, e.period_pips, e.dimensions,
                         f"{e.name}{suffix}.png") for e in entries)
     # Long periods cost the most; start them first so the tail stays short.
     work.sort(key=lambda j: -j.period_pips)
