@@ -122,7 +122,9 @@ def emit_pack_source(pack, tables) -> str:
              "#include \"table_entry.hpp\"\n\n",
              f"namespace velmora_{pack} {{\nnamespace {{\n\n"]
     for r, values in tables:
-        lines.append(f"// {r.name}\nconstexpr velmora::Offset3 t_{r.name}[{r.period}] = {{\n")
+        digest = hashlib.sha256(table_bytes(values)).hexdigest()
+        lines.append(f"// {r.name}: {r.period} pips, sha256 {digest}\n"
+                     f"constexpr velmora::Offset3 t_{r.name}[{r.period}] = {{\n")
         for v in values:
             lines.append("    {" + ", ".join(cxx_double(c) for c in v) + "},\n")
         lines.append("};\n\n")
