@@ -1,5 +1,6 @@
 # Two commands on a fresh machine:
-#   make gallery   build, install into .venv and render every pattern (main job)
+#   make demo      main job: build, install into .venv, run the quickstart and
+#                  render every pattern into gallery/
 #   make test      build everything and run every test (native and Python)
 # Each target sets itself up: it finds CPython 3.13, creates .venv, installs
 # what it needs from PyPI and, as root, the Debian packages it lacks.
@@ -40,6 +41,7 @@ test: install
 
 demo: install
 	$(PY) examples/quickstart.py
+	@$(MAKE) --no-print-directory gallery
 
 gallery: install
 	$(PY) -m pip install --quiet -r requirements/gallery.txt
@@ -55,7 +57,7 @@ bench: $(VENV)/.ready
 	$(PY) -m pip install --quiet --no-build-isolation --no-deps \
 	  -Cbuild-dir=build/bench -Ccmake.define.VELMORA_BUILD_BENCH=ON .
 	cmake --build build/bench --target velmora_bench_native velmora_bench_floor
-	$(PY) bench/bench_calls.py --floor-dir build/bench/bench
+	$(PY) bench/bench_calls.py --floor-dir build/bench/bench --callgrind
 	build/bench/bench/velmora_bench_native
 
 clean:

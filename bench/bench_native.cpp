@@ -4,6 +4,10 @@
 // of the loop, and every result goes through DoNotOptimize.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -134,6 +138,27 @@ constexpr NamedPattern kProcedural[] = {
     {"five_stroke_roll", &velmora::five_stroke_roll},
 };
 
+// Shows only the median and the coefficient of variation of the repetitions,
+// one line each, so the table stays short.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    MedianReporter()
+        : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> kept;
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name == "median" ||
+                run.aggregate_name == "cv") {
+                kept.push_back(run);
+            }
+        }
+        if (!kept.empty()) {
+            ConsoleReporter::ReportRuns(kept);
+        }
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,11 +182,29 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("SampledPattern::sample/256_rows", BM_sampled_pattern);
     benchmark::RegisterBenchmark("PatternLibrary::sample/user_16th_of_16", BM_library_user);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    // Five repetitions, medians only, unless the command line asks otherwise.
+    bool repetitions_given = false;
+    for (int i = 1; i < argc; ++i) {
+        repetitions_given = repetitions_given || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+    }
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    if (!repetitions_given) {
+        args.insert(args.begin() + 1, {repetitions, aggregates});
+    }
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
+    if (repetitions_given) {
+        benchmark::RunSpecifiedBenchmarks();
+    } else {
+        MedianReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    }
     benchmark::Shutdown();
     return 0;
 }
