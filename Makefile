@@ -16,7 +16,7 @@ export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
 
 all: test
 
-$(VENV)/.ready: requirements/dev.txt
+$(VENV)/.ready: requirements/dev.txt requirements/gallery.txt
 	@py=$$(tools/find-python313.sh) || exit 1; \
 	  if [ ! -x $(PY) ] || ! $(PY) -c 'import sys; sys.exit(sys.version_info[:2] != (3, 13))' 2>/dev/null; then \
 	    rm -rf $(VENV) && "$$py" -m venv $(VENV) || { echo "could not create $(VENV) with $$py (is its venv module installed?)" >&2; exit 1; }; \
