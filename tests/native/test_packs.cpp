@@ -12,6 +12,8 @@
 #include "table_entry.hpp"
 #include "velmora/catalogue.hpp"
 #include "velmora/packs.hpp"
+#include "velmora/packs/expansion.hpp"
+#include "velmora/packs/initial.hpp"
 
 namespace {
 
@@ -72,6 +74,14 @@ TEST(Records, AreConstantAndFollowTheNameRules) {
         expect_offset(a, b.x, b.y, b.z);
         expect_offset(c, d.x, d.y, d.z);
     }
+}
+
+TEST(Samplers, AreExportedPerPackAndBehindTheirRecords) {
+    expect_offset(velmora_initial::sample_lfo_breathe(64), 0.8, 0.0, 0.0);
+    expect_offset(velmora_initial::sample_lfo_breathe(-64), -0.8, 0.0, 0.0);
+    expect_offset(velmora_expansion::sample_path_rose_4(128), 0.0, -0.82, 0.0);
+    EXPECT_EQ(velmora::find_by_name("lfo_breathe")->sampler, &velmora_initial::sample_lfo_breathe);
+    EXPECT_EQ(velmora::find_by_name("path_rose_4")->sampler, &velmora_expansion::sample_path_rose_4);
 }
 
 TEST(NameIndex, IsAPermutationSortedByByteOrder) {

@@ -77,6 +77,11 @@ def test_keyword_and_index_forms_that_work():
     assert velmora.sample("sway", pip_count=Pip()).as_tuple() == velmora.sway(96).as_tuple()
 
 
+def test_classes_carry_no_docstrings():
+    for name in REGISTERED[:4]:
+        assert getattr(velmora, name).__doc__ is None
+
+
 def test_functions_carry_only_their_rendered_signature():
     for name in REGISTERED[4:]:
         doc = getattr(velmora, name).__doc__
