@@ -37,16 +37,6 @@ static_assert(std::is_same_v<decltype(std::declval<Rec>().sample(0)), std::vecto
 
 // ---- helpers ----------------------------------------------------------------
 
-template <typename E, typename F>
-void expect_exact_throw(F&& f, std::string_view what) {
-    try {
-        f();
-        ADD_FAILURE() << "no exception, expected: " << what;
-    } catch (const std::exception& e) {
-        EXPECT_TRUE(typeid(e) == typeid(E)) << "dynamic type " << typeid(e).name();
-        EXPECT_EQ(std::string_view(e.what()), what);
-    }
-}
 
 SampledRecording make(std::vector<std::string> axes, const Rows& rows, double bpm = 120.0,
                       double beat_zero = 0.0, int start = 0, std::string name = "rec") {

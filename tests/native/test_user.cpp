@@ -45,17 +45,6 @@ static_assert(
 
 // ---- helpers ----------------------------------------------------------------
 
-// Runs `f`, which must throw exactly E (not a subclass) with message `what`.
-template <typename E, typename F>
-void expect_exact_throw(F&& f, std::string_view what) {
-    try {
-        f();
-        ADD_FAILURE() << "no exception, expected: " << what;
-    } catch (const std::exception& e) {
-        EXPECT_TRUE(typeid(e) == typeid(E)) << "dynamic type " << typeid(e).name();
-        EXPECT_EQ(std::string_view(e.what()), what);
-    }
-}
 
 // Three rows using x and y only, so dimensions is 2 (not the initial 1).
 SampledPattern three_rows(std::string name = "trio") {

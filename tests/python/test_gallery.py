@@ -15,11 +15,11 @@ TOOL = Path(__file__).resolve().parents[2] / "tools" / "gallery.py"
 
 
 def load_tool():
-    spec = importlib.util.spec_from_file_location("velmora_gallery", TOOL)
-    module = importlib.util.module_from_spec(spec)
+    found = importlib.util.spec_from_file_location("velmora_gallery", TOOL)
+    module = importlib.util.module_from_spec(found)
     # Dataclasses look their module up in sys.modules while it executes.
-    sys.modules[spec.name] = module
-    spec.loader.exec_module(module)
+    sys.modules[found.name] = module
+    found.loader.exec_module(module)
     return module
 
 
