@@ -7,6 +7,9 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include "catalogue_rows.hpp"
+#include "velmora/pattern_info.hpp"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -69,26 +72,14 @@ private:
     std::size_t axes_;
 };
 
-// n rows with the four catalogue keys, built as velmora builds its catalogue
-// rows (keys made once per call, one new dict and four new values per row),
-// from a constant name and description of the given byte lengths.
+// n catalogue rows converted by velmora's own row builder, from constant
+// entries with a name and description of the given byte lengths: the floor
+// of catalogue() is the conversion alone, without the catalogue behind it.
 py::list floor_catalogue(std::size_t n, std::size_t name_bytes, std::size_t description_bytes) {
-    const std::string name_text(name_bytes, 'n');
-    const std::string description_text(description_bytes, 'd');
-    const py::str name("name");
-    const py::str description("description");
-    const py::str period("period_pips");
-    const py::str dimensions("dimensions");
-    py::list rows(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        py::dict row;
-        row[name] = py::str(name_text.data(), name_text.size());
-        row[description] = py::str(description_text.data(), description_text.size());
-        row[period] = py::int_(256);
-        row[dimensions] = py::int_(2);
-        PyList_SET_ITEM(rows.ptr(), static_cast<Py_ssize_t>(i), row.release().ptr());
-    }
-    return rows;
+    const std::string name(name_bytes, 'n');
+    const std::string description(description_bytes, 'd');
+    const std::vector<velmora::PatternInfo> entries(n, velmora::PatternInfo{name, description, 256, 2});
+    return velmora::python::catalogue_rows(entries);
 }
 
 }  // namespace velmora_bench
