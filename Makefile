@@ -39,13 +39,17 @@ test: install
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(PY) -m pytest -q tests/python
 
+define render_gallery
+$(PY) -m pip install --quiet -r requirements/gallery.txt
+$(PY) tools/gallery.py --out gallery
+endef
+
 demo: install
 	$(PY) examples/quickstart.py
-	@$(MAKE) --no-print-directory gallery
+	$(render_gallery)
 
 gallery: install
-	$(PY) -m pip install --quiet -r requirements/gallery.txt
-	$(PY) tools/gallery.py --out gallery
+	$(render_gallery)
 
 # Regenerate the committed table digests after a deliberate change to a table.
 digests: $(VENV)/.ready
