@@ -53,8 +53,7 @@ gallery: install
 
 # Regenerate the committed table digests after a deliberate change to a table.
 digests: $(VENV)/.ready
-	$(PY) src/packs/gen/generate.py --packs $$(sed -n 's/^set(VELMORA_PACKS \(.*\))$$/\1/p' CMakeLists.txt) \
-	  --write-digests src/packs/tables.sha256
+	$(PY) src/packs/gen/generate.py --packs all --write-digests src/packs/tables.sha256
 
 bench: $(VENV)/.ready
 	@tools/need-debian-packages.sh libbenchmark-dev valgrind

@@ -107,3 +107,103 @@ def scale_to_peak(values: Sequence[Triple], peak: float) -> list[Triple]:
         out.append(tuple(math.copysign(peak, c) if abs(c) == top else c * k
                          for c in v))
     return out
+
+
+# ---- events on the pip grid ------------------------------------------------
+
+def nearest_pip(num: int, den: int) -> int:
+    """num / den rounded to the nearest whole pip, halves up."""
+    return (2 * num + den) // (2 * den)
+
+
+def bjorklund(onsets: int, steps: int) -> list[int]:
+    """Step indices of the Bjorklund (Euclidean) rhythm E(onsets, steps),
+    starting on an onset: groups are paired off until one remainder is left."""
+    groups = [[1] for _ in range(onsets)] + [[0] for _ in range(steps - onsets)]
+    while True:
+        head = sum(1 for g in groups if g == groups[0])
+        rest = groups[head:]
+        if len(rest) <= 1:
+            break
+        m = min(head, len(rest))
+        groups = ([groups[i] + rest[i] for i in range(m)]
+                  + groups[m:head] + rest[m:])
+    flat = [b for g in groups for b in g]
+    return [i for i, b in enumerate(flat) if b]
+
+
+def hit_envelope(d: float, attack: float, decay: float) -> float:
+    """A hit whose peak 1 sits on its onset (d = 0): raised-cosine rise over
+    `attack` pips before it and raised-cosine fall over `decay` pips after.
+    Zero outside, with zero slope at both ends."""
+    if -attack < d <= 0:
+        return 0.5 + 0.5 * math.cos(math.pi * d / attack)
+    if 0 < d < decay:
+        return 0.5 + 0.5 * math.cos(math.pi * d / decay)
+    return 0.0
+
+
+def hit_lane(period: int, hits) -> list[float]:
+    """Sum of hits (onset, amplitude, attack, decay) around the loop; the
+    distance to each onset wraps, so a hit near the seam closes the loop.
+    Each hit is evaluated only inside its window of attack + decay pips."""
+    lane = [0.0] * period
+    for onset, amp, attack, decay in hits:
+        if attack + decay >= period:
+            window = range(period)
+        else:
+            window = (int(onset + d) % period
+                      for d in range(math.floor(-attack), math.ceil(decay) + 1))
+        for p in window:
+            d = (p - onset) % period
+            if d >= period - attack:
+                d -= period
+            lane[p] += amp * hit_envelope(d, attack, decay)
+    return lane
+
+
+def chained(onsets, period: int, attack: int) -> list[int]:
+    """Decay of each hit so that it ends where the next hit's attack starts."""
+    return [((onsets[(i + 1) % len(onsets)] - o) % period or period) - attack
+            for i, o in enumerate(onsets)]
+
+
+def lanes(period: int, x, y=None, z=None) -> list[tuple[float, float, float]]:
+    zero = [0.0] * period
+    y = zero if y is None else y
+    z = zero if z is None else z
+    return [(x[p], y[p], z[p]) for p in range(period)]
+
+
+def on_pip(k: int, n: int, period: int) -> int:
+    """Pip of the k-th of n equal steps over `period`, rounded to the nearest
+    pip (n = 12 over 256 gives the triplet eighths 0, 21, 43, 64, 85, 107, ...)."""
+    return math.floor(period * k / n + 0.5)
+
+
+def hit(p: int, onset: int, rise: int, fall: int, period: int) -> float:
+    """A peak-aligned event at pip p: hit_envelope of the circular distance
+    to `onset`, so the onset may sit anywhere on the loop."""
+    return hit_envelope(circular_distance(p, onset, period), rise, fall)
+
+
+def stroke(p: int, centre: int, length: int, period: int) -> float:
+    """The sin^2 stroke of `length` pips (even) centred on `centre`, so its
+    peak of 1 sits on that pip."""
+    local = circular_distance(p, centre, period) + length / 2
+    if local <= 0 or local >= length:
+        return 0.0
+    s = math.sin(math.pi * local / length)
+    return s * s
+
+
+def ease_between(p: float, start: float, length: float) -> float:
+    """0 before `start`, smoothstep from 0 to 1 over `length` pips, 1 after."""
+    return smoothstep((p - start) / length)
+
+
+def euclid_bresenham(k: int, n: int) -> list[int]:
+    """Steps of k onsets spread as evenly as possible over n steps, first
+    onset on step 0 (Bresenham form: step i is an onset when floor(i k / n)
+    advances)."""
+    return [i for i in range(n) if (i * k) % n < k]

@@ -10,8 +10,8 @@ from __future__ import annotations
 
 import math
 
-from blocks import (TAU, circular_distance, sample_curve, scale_to_peak,
-                    smoothstep)
+from blocks import (TAU, ease_between, euclid_bresenham, hit, on_pip,
+                    sample_curve, scale_to_peak, stroke)
 
 TABLES = {}
 
@@ -22,39 +22,6 @@ def design(fn):
 
 
 # --- helpers -----------------------------------------------------------------
-
-def on_pip(k: int, n: int, period: int) -> int:
-    """Pip of the k-th of n equal steps over `period`, rounded to the nearest
-    pip (n = 12 over 256 gives the triplet eighths 0, 21, 43, 64, 85, 107, ...)."""
-    return math.floor(period * k / n + 0.5)
-
-
-def hit(p: int, onset: int, rise: int, fall: int, period: int) -> float:
-    """A peak-aligned event: a raised-cosine rise over `rise` pips before the
-    onset, exactly 1 on the onset pip, a raised-cosine decay over `fall` pips
-    after it; 0 elsewhere. The onset may sit anywhere on the loop."""
-    d = circular_distance(p, onset, period)
-    if -rise < d <= 0:
-        return 0.5 + 0.5 * math.cos(math.pi * d / rise)
-    if 0 < d < fall:
-        return 0.5 + 0.5 * math.cos(math.pi * d / fall)
-    return 0.0
-
-
-def stroke(p: int, centre: int, length: int, period: int) -> float:
-    """The sin^2 stroke of `length` pips (even) centred on `centre`, so its
-    peak of 1 sits on that pip."""
-    local = circular_distance(p, centre, period) + length / 2
-    if local <= 0 or local >= length:
-        return 0.0
-    s = math.sin(math.pi * local / length)
-    return s * s
-
-
-def ease_between(p: float, start: float, length: float) -> float:
-    """0 before `start`, smoothstep from 0 to 1 over `length` pips, 1 after."""
-    return smoothstep((p - start) / length)
-
 
 def finish(row, fn):
     return scale_to_peak(sample_curve(row.period, fn), row.peak)
@@ -178,13 +145,6 @@ def lfo_flower(row):
 
 # --- rhythm_ -----------------------------------------------------------------
 
-def euclid(k: int, n: int) -> list[int]:
-    """Steps of k onsets spread as evenly as possible over n steps, first
-    onset on step 0 (Bresenham form: step i is an onset when floor(i k / n)
-    advances)."""
-    return [i for i in range(n) if (i * k) % n < k]
-
-
 def alternating_hits(row, onsets, rise, fall, lift):
     def at(p):
         x = y = 0.0
@@ -201,7 +161,7 @@ def rhythm_euclid_3_8(row):
     # 3 onsets on steps 0, 3, 6 of an eighth-note grid (pips 0, 96, 192); each
     # a peak-aligned hit (8-pip rise, 40-pip decay) alternating +x, -x, +x;
     # y lifts by 0.4 of each
-    onsets = [32 * s for s in euclid(3, 8)]
+    onsets = [32 * s for s in euclid_bresenham(3, 8)]
     return alternating_hits(row, onsets, 8, 40, 0.4)
 
 
@@ -210,7 +170,7 @@ def rhythm_euclid_5_12(row):
     # 5 onsets on steps 0, 3, 5, 8, 10 of a triplet-eighth grid, rounded to the
     # nearest pip (0, 64, 107, 171, 213); peak-aligned hits (6-pip rise,
     # 30-pip decay) alternating +x/-x; y lifts by 0.4 of each
-    onsets = [on_pip(s, 12, 256) for s in euclid(5, 12)]
+    onsets = [on_pip(s, 12, 256) for s in euclid_bresenham(5, 12)]
     return alternating_hits(row, onsets, 6, 30, 0.4)
 
 

@@ -7,27 +7,11 @@ rows_families.py and rows_beats.py.
 
 from __future__ import annotations
 
-from dataclasses import dataclass
-from typing import Union
+from row import Row
+from rows_beats import beat_rows
+from rows_families import family_rows
 
 PACKS = ("initial", "expansion", "atlas", "continuum", "club", "dancefloor")
-
-# A peak is either the exact largest |component| of the table, or an
-# inclusive (low, high) range it must fall in.
-Peak = Union[float, tuple[float, float]]
-
-
-@dataclass(frozen=True)
-class Row:
-    pack: str
-    name: str
-    description: str
-    period: int
-    dims: int
-    peak: Peak
-    # True where only y (and possibly z) moves: x stays zero throughout.
-    x_zero: bool = False
-
 
 # (pack, name, period, dims, peak, description)
 _LISTED = [
@@ -98,7 +82,50 @@ def listed_rows() -> list[Row]:
 
 def all_rows() -> list[Row]:
     """Every row of the six packs, in record order."""
-    from rows_families import family_rows
-    from rows_beats import beat_rows
-
     return listed_rows() + family_rows() + beat_rows()
+
+
+BEAT_MOTIONS = ("bounce", "step", "orbit", "glide", "surge", "recoil", "flutter",
+                "dive", "pendulum", "figure8", "box", "corkscrew", "spiral",
+                "slalom", "spring", "ricochet")
+
+
+def family_of(row: Row, position: int) -> str:
+    """The family a pack row belongs to: the sixteen-row block of atlas and
+    continuum (named by its first word, e.g. `wave` or `accent`), or the
+    style of a club or dancefloor row (`beat_house_classic`). The listed
+    packs are families of one."""
+    if row.pack in ("club", "dancefloor"):
+        for motion in BEAT_MOTIONS:
+            if row.name.endswith("_" + motion):
+                return row.name[: -len(motion) - 1]
+        raise ValueError(f"{row.name} names no motion")
+    if row.pack in ("atlas", "continuum"):
+        start = 52 if row.pack == "atlas" else 308
+        first = all_rows()[start + (position - start) // 16 * 16]
+        return first.name.split("_")[0]
+    return row.name
+
+
+def families(rows=None) -> dict[str, list[Row]]:
+    """Rows of atlas, continuum, club and dancefloor grouped by family, in
+    record order."""
+    every = all_rows()
+    rows = every if rows is None else rows
+    position = {r.name: i for i, r in enumerate(every)}
+    first_word = {}
+    for start, count in ((52, 256), (308, 320)):
+        for k in range(start, start + count, 16):
+            first_word[k] = every[k].name.split("_")[0]
+    out: dict[str, list[Row]] = {}
+    for r in rows:
+        if r.pack in ("initial", "expansion"):
+            continue
+        i = position[r.name]
+        if r.pack in ("atlas", "continuum"):
+            start = 52 if r.pack == "atlas" else 308
+            key = first_word[start + (i - start) // 16 * 16]
+        else:
+            key = family_of(r, i)
+        out.setdefault(key, []).append(r)
+    return out

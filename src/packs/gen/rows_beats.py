@@ -8,7 +8,7 @@ leaves the description ending in ". ".
 
 from __future__ import annotations
 
-from rows import Row
+from row import Row
 
 CLUB_PEAK = (0.3108, 0.7464)
 DANCEFLOOR_PEAK = (0.1553, 0.92)

@@ -7,7 +7,7 @@ Where a family crosses two lists, the outer list changes slowest.
 
 from __future__ import annotations
 
-from rows import Row
+from row import Row
 
 # The largest |component| of a curve sampled between pips: the curve peaks at
 # 0.82, the table somewhere in this range.

@@ -10,7 +10,8 @@ from __future__ import annotations
 
 import math
 
-from blocks import (TAU, periodic_hermite, raised_cosine, sample_curve,
+from blocks import (TAU, bjorklund, chained, hit_lane, lanes, nearest_pip,
+                    periodic_hermite, raised_cosine, sample_curve,
                     scale_to_peak, sha256_unit, smoothstep)
 
 TABLES = {}
@@ -23,66 +24,6 @@ SIXTEENTH = 16
 def design(fn):
     TABLES[fn.__name__] = fn
     return fn
-
-
-# ---- helpers ---------------------------------------------------------------
-
-def nearest_pip(num: int, den: int) -> int:
-    """num / den rounded to the nearest whole pip, halves up."""
-    return (2 * num + den) // (2 * den)
-
-
-def bjorklund(onsets: int, steps: int) -> list[int]:
-    """Step indices of the Bjorklund (Euclidean) rhythm E(onsets, steps),
-    starting on an onset: groups are paired off until one remainder is left."""
-    groups = [[1] for _ in range(onsets)] + [[0] for _ in range(steps - onsets)]
-    while True:
-        head = sum(1 for g in groups if g == groups[0])
-        rest = groups[head:]
-        if len(rest) <= 1:
-            break
-        m = min(head, len(rest))
-        groups = ([groups[i] + rest[i] for i in range(m)]
-                  + groups[m:head] + rest[m:])
-    flat = [b for g in groups for b in g]
-    return [i for i, b in enumerate(flat) if b]
-
-
-def hit(d: float, attack: float, decay: float) -> float:
-    """A hit whose peak 1 sits on its onset (d = 0): raised-cosine rise over
-    `attack` pips before it and raised-cosine fall over `decay` pips after.
-    Zero outside, with zero slope at both ends."""
-    if -attack < d <= 0:
-        return 0.5 + 0.5 * math.cos(math.pi * d / attack)
-    if 0 < d < decay:
-        return 0.5 + 0.5 * math.cos(math.pi * d / decay)
-    return 0.0
-
-
-def hit_lane(period: int, hits) -> list[float]:
-    """Sum of hits (onset, amplitude, attack, decay) around the loop; the
-    distance to each onset wraps, so a hit near the seam closes the loop."""
-    lane = [0.0] * period
-    for onset, amp, attack, decay in hits:
-        for p in range(period):
-            d = (p - onset) % period
-            if d >= period - attack:
-                d -= period
-            lane[p] += amp * hit(d, attack, decay)
-    return lane
-
-
-def chained(onsets, period: int, attack: int) -> list[int]:
-    """Decay of each hit so that it ends where the next hit's attack starts."""
-    return [((onsets[(i + 1) % len(onsets)] - o) % period or period) - attack
-            for i, o in enumerate(onsets)]
-
-
-def lanes(period: int, x, y=None, z=None) -> list[tuple[float, float, float]]:
-    zero = [0.0] * period
-    y = zero if y is None else y
-    z = zero if z is None else z
-    return [(x[p], y[p], z[p]) for p in range(period)]
 
 
 # ---- lfo_ ------------------------------------------------------------------

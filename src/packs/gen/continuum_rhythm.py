@@ -1,0 +1,10 @@
+"""Table designs of the continuum families (being designed)."""
+
+from __future__ import annotations
+
+TABLES = {}
+
+
+def design(fn):
+    TABLES[fn.__name__] = fn
+    return fn

@@ -1,0 +1,81 @@
+"""Within a family, no two members' tables are near copies.
+
+The measure: resample each table to N = 256 points over its loop (periodic
+linear interpolation), subtract each axis's mean, and scale the whole 3 x N
+array to unit length. The likeness of two tables a and b is
+
+    likeness(a, b) = sum over the axes of |<a_axis, b_axis>|
+
+which lies in [0, 1] and ignores scale and the sign of each axis, so a
+mirrored or rescaled copy scores like an exact one. Two members are near
+copies when their likeness exceeds THRESHOLD. A family that is one shape
+with a parameter that barely moves it fails (see the self-test below).
+
+Families: the sixteen-row blocks of atlas and continuum, and the motions of
+each club and dancefloor style.
+"""
+
+from __future__ import annotations
+
+import itertools
+
+import pytest
+
+import rows as pack_rows
+
+from conftest import SHIPPED_ROWS
+
+np = pytest.importorskip("numpy")
+
+N = 256
+THRESHOLD = 0.97
+
+
+def normalised(table) -> "np.ndarray":
+    """3 x N: the table resampled to N points, centred per axis, unit norm."""
+    a = np.asarray(table, dtype=float)  # P x 3
+    period = len(a)
+    t = np.arange(N) * period / N
+    i0 = np.floor(t).astype(int)
+    frac = (t - i0)[:, None]
+    r = a[i0 % period] * (1 - frac) + a[(i0 + 1) % period] * frac
+    r = (r - r.mean(axis=0)).T
+    norm = np.linalg.norm(r)
+    return r / norm if norm else r
+
+
+def likeness(a: "np.ndarray", b: "np.ndarray") -> float:
+    return float(np.abs((a * b).sum(axis=1)).sum())
+
+
+def near_copies(tables: dict) -> list[tuple[str, str, float]]:
+    shapes = {name: normalised(t) for name, t in tables.items()}
+    out = []
+    for (na, a), (nb, b) in itertools.combinations(shapes.items(), 2):
+        s = likeness(a, b)
+        if s > THRESHOLD:
+            out.append((na, nb, round(s, 4)))
+    return out
+
+
+FAMILIES = {k: v for k, v in pack_rows.families(SHIPPED_ROWS).items() if len(v) > 1}
+
+
+@pytest.mark.parametrize("family", sorted(FAMILIES))
+def test_family_members_are_not_near_copies(family, module_table):
+    tables = {r.name: module_table(r.name) for r in FAMILIES[family]}
+    assert near_copies(tables) == []
+
+
+def test_measure_catches_one_shape_with_a_parameter_that_barely_moves_it():
+    import math
+    one_shape = {
+        f"m{k}": [(0.8 * math.sin(math.tau * p / 512) + (0.1 + 0.01 * k) * math.sin(3 * math.tau * p / 512),
+                   0.3 * math.cos(math.tau * p / 512), 0.0) for p in range(512)]
+        for k in range(16)}
+    assert len(near_copies(one_shape)) == 120
+    mirrored = {"a": one_shape["m3"], "b": [(-2 * x, 2 * y, 0.0) for x, y, _ in one_shape["m3"]]}
+    assert near_copies(mirrored) == [("a", "b", 1.0)]
+    distinct = {f"h{h}": [(math.sin(h * math.tau * p / 512), 0.0, 0.0) for p in range(512)]
+                for h in range(1, 5)}
+    assert near_copies(distinct) == []
