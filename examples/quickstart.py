@@ -17,7 +17,7 @@ def pip_at(seconds: float, bpm: float = BPM, beat_zero: float = BEAT_ZERO) -> in
     return math.floor(beats * velmora.PIPS_PER_BEAT)
 
 
-def fmt(o) -> str:
+def fmt(o: velmora.Offset3) -> str:
     return "(" + ", ".join(f"{c:+.3f}" for c in o.as_tuple()) + ")"
 
 

@@ -1,0 +1,37 @@
+"""Every example runs to completion and prints what it says."""
+
+from __future__ import annotations
+
+import subprocess
+import sys
+from pathlib import Path
+
+import pytest
+
+EXAMPLES = Path(__file__).resolve().parents[2] / "examples"
+
+
+@pytest.mark.parametrize("script, args, expect", [
+    ("quickstart.py", [], "pips per beat"),
+    ("tempo_loop.py", ["--seconds", "0.3", "--fps", "20"], "BPM"),
+    ("fixture_array.py", [], "16 fixtures 8 pips apart"),
+    ("csv_pattern.py", [], "wobble: 64 pips, dimensions 2"),
+])
+def test_example_runs(script, args, expect):
+    out = subprocess.run([sys.executable, str(EXAMPLES / script), *args],
+                         capture_output=True, text=True, timeout=120)
+    assert out.returncode == 0, out.stderr
+    assert expect in out.stdout
+
+
+def test_tempo_change_keeps_the_beat_continuous():
+    sys.path.insert(0, str(EXAMPLES))
+    try:
+        from tempo_loop import BeatClock
+    finally:
+        sys.path.remove(str(EXAMPLES))
+    clock = BeatClock(120.0, now=0.0)
+    assert clock.beat(1.0) == 2.0
+    clock.set_tempo(60.0, now=2.0)          # four beats banked at 120 BPM
+    assert clock.beat(2.0) == 4.0
+    assert clock.beat(3.0) == 5.0           # then one beat per second

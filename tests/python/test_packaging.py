@@ -1,0 +1,82 @@
+"""The source distribution carries the generator and its data, and a module
+built from it, installed from a wheel into a fresh virtual environment,
+ships exactly the committed tables.
+
+This builds the whole module once more, so it is the slowest test."""
+
+from __future__ import annotations
+
+import subprocess
+import sys
+import tarfile
+import venv
+import zipfile
+from pathlib import Path
+
+import pytest
+
+ROOT = Path(__file__).resolve().parents[2]
+MANIFEST = ROOT / "src" / "packs" / "tables.sha256"
+
+pytest.importorskip("build")
+
+# Run inside the fresh environment: the SHA-256 of every sampled table,
+# read back through velmora.sample, one "digest  name" line each.
+DIGESTS = r"""
+import hashlib, struct, velmora
+for row in velmora.catalogue()[15:]:
+    data = b"".join(struct.pack("<3d", *velmora.sample(row["name"], p).as_tuple())
+                    for p in range(row["period_pips"]))
+    print(hashlib.sha256(data).hexdigest(), row["name"], sep="  ")
+"""
+
+
+def run(*cmd, **kw) -> str:
+    out = subprocess.run([str(c) for c in cmd], capture_output=True, text=True, **kw)
+    assert out.returncode == 0, f"{cmd}:\n{out.stdout[-3000:]}\n{out.stderr[-3000:]}"
+    return out.stdout
+
+
+@pytest.fixture(scope="module")
+def dist(tmp_path_factory):
+    out = tmp_path_factory.mktemp("dist")
+    run(sys.executable, "-m", "build", "--sdist", "--outdir", out, ROOT)
+    (sdist,) = out.glob("velmora-*.tar.gz")
+    # the wheel is built from the sdist, with this environment's build tools
+    run(sys.executable, "-m", "pip", "wheel", "--no-deps", "--no-build-isolation",
+        "--wheel-dir", out, sdist)
+    (wheel,) = out.glob("velmora-*.whl")
+    return sdist, wheel
+
+
+def test_sdist_carries_the_generator_and_its_data(dist):
+    sdist, _ = dist
+    with tarfile.open(sdist) as tar:
+        names = {n.split("/", 1)[1] for n in tar.getnames() if "/" in n}
+    for need in ("src/packs/gen/generate.py", "src/packs/gen/rows.py", "src/packs/gen/blocks.py",
+                 "src/packs/gen/scores.toml", "src/packs/tables.sha256",
+                 "data/akwf/waveforms.json", "src/python/velmora-stubs/__init__.pyi",
+                 "CMakeLists.txt", "pyproject.toml"):
+        assert need in names, need
+    assert not any(n.startswith(("build/", ".venv/", "gallery/")) for n in names)
+
+
+def test_wheel_holds_the_module_and_the_stubs_only(dist):
+    _, wheel = dist
+    assert "-cp313-cp313-" in wheel.name
+    with zipfile.ZipFile(wheel) as z:
+        files = [n for n in z.namelist() if ".dist-info/" not in n]
+    assert sorted(files) == ["velmora-stubs/__init__.pyi",
+                             f"velmora.cpython-313-{sys.implementation._multiarch}.so"]
+
+
+def test_fresh_environment_imports_the_wheel_and_ships_the_committed_tables(dist, tmp_path):
+    _, wheel = dist
+    env = tmp_path / "env"
+    venv.create(env, with_pip=True)
+    py = env / "bin" / "python"
+    run(py, "-m", "pip", "install", "--quiet", "--no-deps", wheel)
+    assert run(py, "-c", "import velmora; print(velmora.__doc__)").strip() == \
+        "Integer-pip rhythmic position functions"
+    built = run(py, "-c", DIGESTS, cwd=tmp_path)
+    assert built == MANIFEST.read_text()
