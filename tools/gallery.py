@@ -1,19 +1,30 @@
 #!/usr/bin/env python3
-"""Render every built-in velmora pattern to a PNG and write an index page.
+"""Render every built-in velmora pattern to a PNG and write a searchable,
+live gallery page.
 
     python tools/gallery.py --out gallery [--jobs N]
 
-Each picture shows x, y and z against the pip over one period (beats on the
-time axis, bars of four beats drawn heavier) and, beside it, the x-y path
-with z as colour where z moves. index.html lists every pattern, grouped by
-pack and family. Rendering runs on every core: each worker process builds
-one matplotlib figure and updates it for each pattern it draws.
+Each picture (img/<name>.png) shows x, y and z against the pip over one
+period (beats on the time axis, bars of four beats drawn heavier) and,
+beside it, the x-y path with z as colour where z moves. Rendering runs on
+every core: each worker process builds one matplotlib figure and updates it
+for each pattern it draws.
+
+The page (index.html, from tools/gallery_site/) lists every pattern with
+lazily loaded pictures, filters and a search, and a live preview that plays
+a pattern's own samples at a chosen tempo. Those samples are exported from
+the module, one script per pack (data/samples_<pack>.js: the x, y, z of
+every pip as little-endian 16-bit integers, value * 32767, in base64), next
+to data/catalogue.js. Scripts rather than JSON, so that the page also works
+from file://, where a page may not fetch files.
 """
 
 from __future__ import annotations
 
 import argparse
-import html
+import base64
+import json
+import shutil
 import math
 import multiprocessing
 import os
@@ -39,6 +50,9 @@ Z_CMAP = "viridis"
 PNG_LEVEL = 3
 
 GEN_DIR = Path(__file__).resolve().parents[1] / "src" / "packs" / "gen"
+SITE_DIR = Path(__file__).resolve().parent / "gallery_site"
+SITE_FILES = ("index.html", "gallery.js", "gallery.css")
+SAMPLE_SCALE = 32767
 
 
 class GalleryError(Exception):
@@ -125,15 +139,6 @@ def catalogue_entries(velmora, pack_rows=None) -> list[Entry]:
         entries.append(Entry(name, info["description"], info["period_pips"],
                              info["dimensions"], pack, family))
     return entries
-
-
-def group_entries(entries: list[Entry]) -> list[tuple[str, list[tuple[str, list[Entry]]]]]:
-    """[(pack, [(family, entries)])], packs and families in order of first
-    appearance, entries in catalogue order."""
-    packs: dict[str, dict[str, list[Entry]]] = {}
-    for e in entries:
-        packs.setdefault(e.pack, {}).setdefault(e.family, []).append(e)
-    return [(pack, list(families.items())) for pack, families in packs.items()]
 
 
 def period_beats(period_pips: int) -> str:
@@ -367,7 +372,7 @@ def _worker_init(out_dir: str) -> None:
     global _painter, _velmora, _out_dir
     _velmora = import_velmora()
     _painter = Painter()
-    _out_dir = Path(out_dir)
+    _out_dir = Path(out_dir) / "img"
 
 
 def _render_chunk(jobs: list[Job]) -> tuple[int, float]:
@@ -437,76 +442,41 @@ class Progress:
 
 # ---------------------------------------------------------------- page
 
-PAGE_CSS = """
-body{font-family:system-ui,-apple-system,"Segoe UI",sans-serif;margin:0 auto;
-max-width:1880px;padding:1rem 1.5rem;color:#222;background:#fafafa}
-h1{margin:.2rem 0 .4rem}h2{margin:2rem 0 .4rem;border-bottom:2px solid #ccc}
-h3{margin:1.2rem 0 .4rem;color:#555}
-nav{background:#fff;border:1px solid #ddd;padding:.5rem 1rem;font-size:.9rem}
-nav li{margin:.15rem 0}nav .fams{color:#777;font-size:.8rem}
-nav a{text-decoration:none}
-.grid{display:grid;grid-template-columns:repeat(auto-fill,minmax(440px,1fr));gap:1rem}
-.card{background:#fff;border:1px solid #ddd;padding:.5rem .6rem}
-.card img{width:100%;height:auto;display:block}
-.card h4{margin:.1rem 0;font-family:ui-monospace,monospace;font-size:1rem}
-.card p{margin:.2rem 0;font-size:.88rem}
-.meta{color:#666;font-size:.8rem}
-"""
+def _script_json(value) -> str:
+    """JSON that is safe inside a <script> file: no "</" can end it early."""
+    return json.dumps(value, ensure_ascii=True, separators=(",", ":")).replace("</", "<\\/")
 
 
-def _anchor(*parts: str) -> str:
-    return "-".join(p for p in parts if p)
+def catalogue_script(entries: list[Entry]) -> str:
+    packs = list(dict.fromkeys(e.pack for e in entries))
+    content = {"packs": packs,
+               "rows": [[e.name, e.description, e.period_pips, e.dimensions, e.pack, e.family]
+                        for e in entries]}
+    return "window.VELMORA_CATALOGUE = " + _script_json(content) + ";\n"
 
 
-def build_index(entries: list[Entry]) -> str:
-    """The self-contained index page for `entries` (pictures <name>.png)."""
-    esc = html.escape
-    groups = group_entries(entries)
-    out = [
-        "<!DOCTYPE html>",
-        '<html lang="en"><head><meta charset="utf-8">',
-        '<meta name="viewport" content="width=device-width,initial-scale=1">',
-        "<title>velmora pattern gallery</title>",
-        f"<style>{PAGE_CSS}</style>",
-        "</head><body>",
-        "<h1>velmora pattern gallery</h1>",
-        f"<p>{len(entries)} patterns. Time runs in beats of {PIPS_PER_BEAT} pips; "
-        "heavier lines mark bars of four beats. The path plot shows x against y, "
-        "coloured by z where z moves; the ring marks pip 0 and the arrow the "
-        "direction of travel.</p>",
-        "<nav><strong>Contents</strong><ul>",
-    ]
-    for pack, families in groups:
-        count = sum(len(es) for _, es in families)
-        fam_links = ", ".join(
-            f'<a href="#{esc(_anchor("pack", pack, fam))}">{esc(fam)}</a>'
-            for fam, _ in families if fam)
-        out.append(
-            f'<li><a href="#{esc(_anchor("pack", pack))}">{esc(pack)}</a> ({count})'
-            + (f' <span class="fams">{fam_links}</span>' if fam_links else "") + "</li>")
-    out.append("</ul></nav>")
-    for pack, families in groups:
-        out.append(f'<section id="{esc(_anchor("pack", pack))}">')
-        out.append(f"<h2>{esc(pack)}</h2>")
-        for fam, es in families:
-            if fam:
-                out.append(f'<h3 id="{esc(_anchor("pack", pack, fam))}">{esc(fam)}</h3>')
-            out.append('<div class="grid">')
-            for e in es:
-                beats = period_beats(e.period_pips)
-                out.append(
-                    f'<div class="card" id="{esc(e.name)}">'
-                    f"<h4>{esc(e.name)}</h4>"
-                    f"<p>{esc(e.description)}</p>"
-                    f'<p class="meta">period {beats} beat{"" if beats == "1" else "s"}'
-                    f" ({e.period_pips} pips) &middot; dimensions {e.dimensions}</p>"
-                    f'<img src="{esc(e.name)}.png" loading="lazy" width="{int(FIG_SIZE[0] * DPI)}"'
-                    f' height="{int(FIG_SIZE[1] * DPI)}" alt="{esc(e.name)}">'
-                    "</div>")
-            out.append("</div>")
-        out.append("</section>")
-    out.append("</body></html>")
-    return "\n".join(out) + "\n"
+def samples_script(velmora, pack: str, entries: list[Entry]) -> str:
+    """The samples of one pack's patterns, read from the module."""
+    import numpy
+    mine = [e for e in entries if e.pack == pack]
+    values = [c for e in mine for v in sample_period(velmora, e.name, e.period_pips) for c in v]
+    q = numpy.rint(numpy.asarray(values, dtype=float) * SAMPLE_SCALE).astype("<i2")
+    content = {"scale": SAMPLE_SCALE, "names": [e.name for e in mine],
+               "periods": [e.period_pips for e in mine],
+               "data": base64.b64encode(q.tobytes()).decode("ascii")}
+    return f"window.velmoraSamples({_script_json(pack)}, {_script_json(content)});\n"
+
+
+def write_site(velmora, entries: list[Entry], out: Path) -> None:
+    """The page, its script and style, the catalogue and the samples."""
+    for name in SITE_FILES:
+        shutil.copyfile(SITE_DIR / name, out / name)
+    data = out / "data"
+    data.mkdir(exist_ok=True)
+    (data / "catalogue.js").write_text(catalogue_script(entries), encoding="ascii")
+    for pack in dict.fromkeys(e.pack for e in entries):
+        (data / f"samples_{pack}.js").write_text(samples_script(velmora, pack, entries),
+                                                  encoding="ascii")
 
 
 # ---------------------------------------------------------------- driver
@@ -521,14 +491,15 @@ class Stats:
 
 def render(entries: list[Entry], out: Path, jobs: int | None = None,
            repeat: int = 1, progress: bool = True) -> Stats:
-    """Render `entries` into `out` (created if needed) and write index.html.
+    """Render `entries` into `out`/img (created if needed) and write the page
+    with its data.
 
     With repeat > 1 the pictures are drawn again under the names
-    <name>.repeat<k>.png, to time larger loads; the index lists the first set.
+    <name>.repeat<k>.png, to time larger loads; the page lists the first set.
     """
     out = Path(out)
     try:
-        out.mkdir(parents=True, exist_ok=True)
+        (out / "img").mkdir(parents=True, exist_ok=True)
     except OSError as exc:
         raise GalleryError(f"cannot create the output folder {out} ({exc})") from exc
     workers = max(1, jobs if jobs else (os.cpu_count() or 1))
@@ -560,14 +531,14 @@ def render(entries: list[Entry], out: Path, jobs: int | None = None,
                 cpu += c
                 bar.advance(n)
     bar.finish()
-    (out / "index.html").write_text(build_index(entries), encoding="utf-8")
+    write_site(import_velmora(), entries, out)
     return Stats(len(work), time.monotonic() - t0, cpu, workers)
 
 
 def main(argv=None) -> int:
     parser = argparse.ArgumentParser(
         description="Render every built-in velmora pattern into a folder of "
-                    "PNG pictures with an index.html.")
+                    "PNG pictures with a searchable, live index.html.")
     parser.add_argument("--out", required=True, type=Path,
                         help="output folder (created; files in it are overwritten)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1,

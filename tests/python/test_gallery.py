@@ -2,7 +2,10 @@
 
 from __future__ import annotations
 
+import base64
 import dataclasses
+import json
+import struct
 import importlib.util
 import sys
 from pathlib import Path
@@ -40,7 +43,7 @@ def test_render_writes_pictures_and_escaped_index(tmp_path):
 
     assert stats.pictures == 3
     for e in picked:
-        image = imread(tmp_path / f"{e.name}.png")
+        image = imread(tmp_path / "img" / f"{e.name}.png")
         assert image.shape[:2] == (360, 900)
         rgb = (image[:, :, :3] * 255).round().astype(int)
         # A picture that decodes wrongly is not mostly white background.
@@ -49,10 +52,28 @@ def test_render_writes_pictures_and_escaped_index(tmp_path):
         for axis, colour in enumerate(axis_rgb):
             drawn = (abs(rgb - colour) <= 40).all(axis=2).sum()
             assert (drawn > 100) == (axis < e.dimensions), (e.name, axis)
-    page = (tmp_path / "index.html").read_text(encoding="utf-8")
-    for e in picked:
-        assert f'<img src="{e.name}.png" loading="lazy"' in page
-    assert "&lt;b&gt;&quot;lift&quot; &amp; drop&lt;/b&gt;" in page
-    assert '<b>"lift"' not in page
-    assert 'id="pack-procedural"' in page
-    assert f'id="pack-{picked[2].pack}"' in page
+    for name in ("index.html", "gallery.js", "gallery.css"):
+        assert (tmp_path / name).is_file()
+    script = (tmp_path / "data" / "catalogue.js").read_text(encoding="ascii")
+    # a description cannot close the script it travels in
+    assert "</b>" not in script and "<\\/b>" in script
+    content = json.loads(script[script.index("=") + 1:].rstrip().rstrip(";"))
+    assert [r[0] for r in content["rows"]] == [e.name for e in picked]
+    assert content["rows"][2][1] == '<b>"lift" & drop</b>'
+
+
+def test_exported_samples_are_the_module_output(tmp_path):
+    gallery = load_tool()
+    entries = [e for e in gallery.catalogue_entries(velmora) if e.pack == "initial"][:3]
+    script = gallery.samples_script(velmora, "initial", entries)
+    content = json.loads(script[script.index(",") + 1:script.rindex(")")])
+    values = struct.unpack(f"<{len(base64.b64decode(content['data'])) // 2}h",
+                           base64.b64decode(content["data"]))
+    at = 0
+    for e, period in zip(entries, content["periods"]):
+        assert period == e.period_pips
+        for p in range(period):
+            for c in velmora.sample(e.name, p).as_tuple():
+                assert abs(values[at] / content["scale"] - c) <= 0.5 / content["scale"]
+                at += 1
+    assert at == len(values)
