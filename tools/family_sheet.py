@@ -32,8 +32,8 @@ def load_measure():
     spec = importlib.util.spec_from_file_location("distinct_measure", path)
     src = path.read_text()
     # only the measure, not the test module's fixtures
-    start = src.index("N = 256")
-    end = src.index("FAMILIES = ")
+    start = src.index("\nN = 256")
+    end = src.index("\nFAMILIES = ")
     ns: dict = {}
     import numpy
     ns["np"] = numpy
