@@ -541,7 +541,7 @@ def main(argv=None) -> int:
                     "PNG pictures with a searchable, live index.html.")
     parser.add_argument("--out", required=True, type=Path,
                         help="output folder (created; files in it are overwritten)")
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1,
+    parser.add_argument("--jobs", type=int, default=getattr(os, "process_cpu_count", os.cpu_count)() or 1,
                         help="worker processes (default: one per core)")
     # Timing aid: draw the catalogue N times under distinct file names.
     parser.add_argument("--repeat", type=int, default=1, help=argparse.SUPPRESS)

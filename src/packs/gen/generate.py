@@ -83,7 +83,9 @@ def build_tables(packs, jobs=None):
         if row is None or row.pack != pack:
             raise SystemExit(f"table {name} has no row in pack {pack}")
     todo = [r for r in rows if r.name in designs]
-    jobs = jobs or os.cpu_count() or 1
+    # the CPUs this process may run on (taskset, cgroups), not all of them
+    count = getattr(os, "process_cpu_count", os.cpu_count)
+    jobs = jobs or count() or 1
     if jobs > 1 and len(todo) > 8:
         import multiprocessing
         with multiprocessing.get_context("fork").Pool(jobs) as pool:
@@ -225,7 +227,7 @@ def main(argv=None) -> int:
     ap.add_argument("--list-outputs", action="store_true",
                     help="print the files that --out writes, relative to it, and stop")
     ap.add_argument("--jobs", type=int, default=None,
-                    help="worker processes (default: one per CPU)")
+                    help="worker processes (default: one per CPU this process may use)")
     ap.add_argument("--require-complete", action="store_true",
                     help="fail when a row of the packs has no table design")
     args = ap.parse_args(argv)
