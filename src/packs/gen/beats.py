@@ -1,0 +1,737 @@
+"""Drum scores and the sixteen motion renderers of the packs club and
+dancefloor.
+
+The scores live in scores.toml, one table per style: `period` in pips and one
+list of [pip, velocity] onsets per instrument lane. `load_scores` reads and
+checks the file once per process.
+
+A renderer is one motion shared by every style: it turns a score into x, y, z
+and nothing about a style is written here, so two styles differ only through
+their scores. The conventions every renderer keeps:
+
+- Lanes come in groups: kick; backbeat (snare, clap); upper percussion (hat,
+  open_hat, shaker); hand and machine percussion (tom, rim, bell, clave, conga,
+  perc); bass.
+- Each motion listens to some lanes (LISTENS). An event's excursion is
+  proportional to its velocity; overlapping hits of one gesture combine by
+  their largest, not their sum. The continuous motions scale their size by
+  the loudness contour (at each pip the largest velocity of any event, spread
+  over a bump around it) and set their phase so that the shape's extreme
+  falls on the loudest onset. Where overlaps still put the largest excursion
+  elsewhere, a smooth accent around the loudest onsets raises it (at most 2.5
+  times). So the peak falls where the score is loudest.
+- The peak value follows the loudest velocity v of the lanes heard:
+  lo + (hi - lo) * (0.15 + 0.85 * w * v), w a per-motion weight, inside the
+  pack's range.
+- Every envelope is evaluated only inside its window, and the envelopes and
+  phases a style needs are computed once per process and shared by all of its
+  motions.
+- Axes: x lateral, y vertical (up is +), z depth (into the depth is +).
+  An axis owned by a lane the score lacks stays still; z moves only where the
+  row's D is 3.
+"""
+
+from __future__ import annotations
+
+import functools
+import math
+import tomllib
+from pathlib import Path
+
+from blocks import TAU, hit_envelope, scale_to_peak, smoothstep
+
+LANES = ("kick", "snare", "clap", "hat", "open_hat", "tom", "rim", "shaker",
+         "bell", "clave", "conga", "perc", "bass")
+
+KICK = ("kick",)
+BACK = ("snare", "clap")
+UPPER = ("hat", "open_hat", "shaker")
+PERC = ("tom", "rim", "bell", "clave", "conga", "perc")
+BASS = ("bass",)
+DRUMS = KICK + BACK
+NON_KICK = BACK + UPPER + PERC
+KIT = KICK + BACK + UPPER + PERC
+ALL = KIT + BASS
+
+SCORES_PATH = Path(__file__).resolve().with_name("scores.toml")
+
+BEAT = 64
+BAR = 256
+
+
+# ---- scores ------------------------------------------------------------------
+
+class ScoreError(ValueError):
+    """scores.toml breaks the score format."""
+
+
+class Score:
+    """One style's score: its period and, per lane, (pip, velocity) onsets
+    sorted by pip. Derived envelopes are cached on the score."""
+
+    def __init__(self, style: str, period: int, lanes: dict):
+        self.style = style
+        self.period = period
+        self.lanes = lanes
+        self._cache: dict = {}
+
+    def has(self, group) -> bool:
+        return any(lane in self.lanes for lane in group)
+
+    def events(self, group) -> list[tuple[int, float]]:
+        """Onsets of the lanes of `group`, merged per pip (largest velocity),
+        in time order."""
+        key = ("events", group)
+        if key not in self._cache:
+            merged: dict[int, float] = {}
+            for lane in group:
+                for pip, vel in self.lanes.get(lane, ()):
+                    merged[pip] = max(merged.get(pip, 0.0), vel)
+            self._cache[key] = sorted(merged.items())
+        return self._cache[key]
+
+    def loudest(self, group=ALL) -> tuple[int, float]:
+        """(pip, velocity) of the loudest onset of `group`; among equals the
+        one that most lanes sound together, then the earliest."""
+        key = ("loudest", group)
+        if key not in self._cache:
+            total: dict[int, float] = {}
+            for lane in group:
+                for pip, vel in self.lanes.get(lane, ()):
+                    total[pip] = total.get(pip, 0.0) + vel
+            best = max(self.events(group), key=lambda e: (e[1], total[e[0]], -e[0]))
+            self._cache[key] = best
+        return self._cache[key]
+
+    def cached(self, key, make):
+        if key not in self._cache:
+            self._cache[key] = make()
+        return self._cache[key]
+
+
+def parse_scores(text: str, source: str = "scores.toml") -> dict[str, Score]:
+    """Scores of a TOML text, checked: every style has an integer period and
+    only lanes of the vocabulary; every lane is a non-empty list of
+    [pip, velocity] with 0 <= pip < period, 0 < velocity <= 1 and no pip twice."""
+    try:
+        data = tomllib.loads(text)
+    except tomllib.TOMLDecodeError as exc:
+        raise ScoreError(f"{source}: {exc}") from None
+    scores = {}
+    for style, table in data.items():
+        where = f"{source} [{style}]"
+        if not isinstance(table, dict):
+            raise ScoreError(f"{where} is not a table")
+        period = table.get("period")
+        if type(period) is not int or period <= 0:
+            raise ScoreError(f"{where}: period must be a positive integer, not {period!r}")
+        lanes = {}
+        for lane, onsets in table.items():
+            if lane == "period":
+                continue
+            if lane not in LANES:
+                raise ScoreError(f"{where}: unknown lane {lane!r}")
+            if not isinstance(onsets, list) or not onsets:
+                raise ScoreError(f"{where} {lane}: a lane is a non-empty list of [pip, velocity]")
+            seen = set()
+            clean = []
+            for pair in onsets:
+                if (not isinstance(pair, list) or len(pair) != 2
+                        or type(pair[0]) is not int
+                        or type(pair[1]) not in (int, float)):
+                    raise ScoreError(f"{where} {lane}: {pair!r} is not [pip, velocity]")
+                pip, vel = pair
+                if not 0 <= pip < period:
+                    raise ScoreError(f"{where} {lane}: pip {pip} outside [0, {period})")
+                if not 0.0 < vel <= 1.0:
+                    raise ScoreError(f"{where} {lane}: velocity {vel} outside (0, 1]")
+                if pip in seen:
+                    raise ScoreError(f"{where} {lane}: pip {pip} twice")
+                seen.add(pip)
+                clean.append((pip, float(vel)))
+            lanes[lane] = tuple(sorted(clean))
+        if not lanes:
+            raise ScoreError(f"{where}: no lanes")
+        scores[style] = Score(style, period, lanes)
+    return scores
+
+
+@functools.cache
+def load_scores(path: str | None = None) -> dict[str, Score]:
+    """The checked scores of scores.toml (or of `path`), read once per
+    process. A missing default file gives no scores, so the packs build
+    without beat tables while the scores are being written."""
+    file = SCORES_PATH if path is None else Path(path)
+    if path is None and not file.exists():
+        return {}
+    return parse_scores(file.read_text(encoding="utf-8"), str(file.name))
+
+
+# ---- envelopes ---------------------------------------------------------------
+
+def _window(onset: int, before: int, after: int, period: int):
+    """(pip, signed distance to onset) over the window, wrapped around the loop."""
+    if before + after >= period:
+        for p in range(period):
+            d = (p - onset) % period
+            if d >= period - before:
+                d -= period
+            yield p, d
+        return
+    for d in range(-before, after + 1):
+        yield (onset + d) % period, d
+
+
+def hits(score: Score, group, attack: int, decay: int, signs=None) -> list[float]:
+    """Sum of peak-aligned hits (velocity on the onset pip) of `group`.
+    With `signs` (a function of the event index), each hit is signed."""
+    n = score.period
+    key = ("hits", group, attack, decay)
+    if signs is None and key in score._cache:
+        return list(score._cache[key])
+    lane = [0.0] * n
+    for i, (t, v) in enumerate(score.events(group)):
+        a = v * (signs(i) if signs else 1.0)
+        for p, d in _window(t, attack, decay, n):
+            lane[p] += a * hit_envelope(d, attack, decay)
+    if signs is None:
+        score._cache[key] = lane
+        return list(lane)
+    return lane
+
+
+def contour(score: Score, group, attack: int, decay: int) -> list[float]:
+    """Loudness contour of `group`: at each pip the largest velocity times a
+    hit bump of any of its events, so its maximum sits on the loudest onset."""
+    def make():
+        n = score.period
+        lane = [0.0] * n
+        for t, v in score.events(group):
+            for p, d in _window(t, attack, decay, n):
+                e = v * hit_envelope(d, attack, decay)
+                if e > lane[p]:
+                    lane[p] = e
+        return lane
+    return list(score.cached(("contour", group, attack, decay), make))
+
+
+def after_bump(d: float, rise: float, fall: float) -> float:
+    """A causal bump: 0 at the onset (d = 0), rising to 1 at d = rise and
+    falling back to 0 at d = rise + fall; zero outside, zero slope at the ends."""
+    if d <= 0 or d >= rise + fall:
+        return 0.0
+    if d < rise:
+        return 0.5 - 0.5 * math.cos(math.pi * d / rise)
+    return 0.5 + 0.5 * math.cos(math.pi * (d - rise) / fall)
+
+
+def phase(score: Score, base: float, rise: int, fall: int) -> list[float]:
+    """Rhythm-weighted phase: the running sum of a density (`base` plus every
+    event's velocity spread over a causal bump after it), normalised to run
+    from 0 at pip 0 to 1 at the loop end. Each event pushes it forward, so it
+    advances fastest just after the events."""
+    def make():
+        n = score.period
+        dens = [0.0] * n
+        for t, v in score.events(ALL):
+            for d in range(1, rise + fall):
+                dens[(t + d) % n] += v * after_bump(d, rise, fall)
+        out = []
+        acc = 0.0
+        for p in range(score.period):
+            out.append(acc)
+            acc += base + dens[p]
+        return [u / acc for u in out]
+    return score.cached(("phase", base, rise, fall), make)
+
+
+def _spring_kernel(ring: float, damp: float, length: int) -> list[float]:
+    """Impulse response of a damped spring at d = 0, 1, ..., length - 1:
+    exp(-d / damp) sin(2 pi d / ring), at rest at d = 0, its first swing
+    scaled to 1 and tapered to exactly 0 over the last quarter."""
+    w = TAU / ring
+    d_top = math.atan(w * damp) / w
+    top = math.exp(-d_top / damp) * math.sin(w * d_top)
+    taper_from = 0.75 * length
+    out = []
+    for d in range(length):
+        v = math.exp(-d / damp) * math.sin(w * d) / top
+        if d > taper_from:
+            v *= 0.5 + 0.5 * math.cos(math.pi * (d - taper_from) / (length - taper_from))
+        out.append(v)
+    return out
+
+
+# ---- shared finishing ----------------------------------------------------------
+
+# Peak weight of each motion: the loudest velocity v of a score gives the
+# peak lo + (hi - lo) * (0.15 + 0.85 * w * v).
+WEIGHT = {
+    "bounce": 0.85, "step": 0.7, "orbit": 0.6, "glide": 0.55,
+    "surge": 0.95, "recoil": 0.8, "flutter": 0.6, "dive": 0.9,
+    "pendulum": 0.75, "figure8": 0.7, "box": 0.65, "corkscrew": 0.7,
+    "spiral": 0.8, "slalom": 0.75, "spring": 0.85, "ricochet": 0.9,
+}
+
+
+# The lanes each motion listens to; its peak falls at the loudest of their
+# onsets. bounce and step hear the bass only where the row has depth.
+LISTENS = {
+    "bounce": KIT, "step": DRUMS, "orbit": ALL, "glide": ALL,
+    "surge": KICK + BACK + UPPER, "recoil": DRUMS, "flutter": DRUMS + UPPER,
+    "dive": DRUMS + BASS, "pendulum": ALL, "figure8": DRUMS, "box": ALL,
+    "corkscrew": KIT, "spiral": ALL, "slalom": DRUMS, "spring": ALL, "ricochet": ALL,
+}
+
+
+def listens(motion: str, row) -> tuple:
+    group = LISTENS[motion]
+    if motion in ("bounce", "step") and row.dims == 3:
+        group = group + BASS
+    return group
+
+
+def peak_for(score: Score, motion: str, row) -> float:
+    lo, hi = row.peak
+    v = score.loudest(listens(motion, row))[1]
+    return round(lo + (hi - lo) * (0.15 + 0.85 * WEIGHT[motion] * v), 9)
+
+
+# The loudest onsets' accent window: full from 8 pips before such an onset to
+# 32 after, tapering to nothing over 24 pips either side. A motion's peak
+# belongs inside it (from 32 pips before the onset to 56 after).
+ACCENT_BEFORE, ACCENT_AFTER, ACCENT_TAPER = 8, 32, 24
+
+
+def accent_window(score: Score, group) -> list[float]:
+    """1 inside the accent window of every loudest onset of `group`, tapering
+    to 0 outside."""
+    def make():
+        n = score.period
+        v_top = score.loudest(group)[1]
+        w = [0.0] * n
+        span = ACCENT_BEFORE + ACCENT_TAPER
+        for t, v in score.events(group):
+            if v != v_top:
+                continue
+            for d in range(-span, ACCENT_AFTER + ACCENT_TAPER + 1):
+                if d < -ACCENT_BEFORE:
+                    g = smoothstep((d + span) / ACCENT_TAPER)
+                elif d > ACCENT_AFTER:
+                    g = smoothstep((ACCENT_AFTER + ACCENT_TAPER - d) / ACCENT_TAPER)
+                else:
+                    g = 1.0
+                p = (t + d) % n
+                w[p] = max(w[p], g)
+        return w
+    return score.cached(("accent", group), make)
+
+
+def _accent(score, group, raw):
+    """Raise the motion smoothly around the loudest onsets until its largest
+    excursion falls there (by at most 2.5 times): the loudest hit makes the
+    largest move. A motion that already peaks there is left as it is."""
+    w = accent_window(score, group)
+    size = [max(abs(c) for c in v) for v in raw]
+    k = 1.0
+    while k <= 2.5:
+        scaled = [s * (1.0 + (k - 1.0) * g) for s, g in zip(size, w)]
+        top = max(scaled)
+        if any(g > 0.0 and s == top for s, g in zip(scaled, w)):
+            break
+        inside = max((s for s, g in zip(scaled, w) if g > 0.0), default=0.0)
+        k = max(k * 1.02, k * top / inside * 1.001) if inside else 2.6
+    if k == 1.0 or k > 2.5:
+        return raw
+    return [tuple(c * (1.0 + (k - 1.0) * g) for c in v) for v, g in zip(raw, w)]
+
+
+def _finish(score, motion, row, x, y, z):
+    n = score.period
+    if row.dims < 3:
+        z = [0.0] * n
+    raw = _accent(score, listens(motion, row), [(x[p], y[p], z[p]) for p in range(n)])
+    return scale_to_peak(raw, peak_for(score, motion, row))
+
+
+def _alternate(i: int) -> float:
+    return -1.0 if i % 2 == 0 else 1.0
+
+
+def _zeros(n):
+    return [0.0] * n
+
+
+# ---- club motions -----------------------------------------------------------------
+# bounce: each kick is a downstroke (y, lowest on the kick pip) with a smaller
+# rebound above rest; snares, claps, hats and percussion are side accents on x,
+# alternating left and right; z is the bass lane where the row has depth.
+
+def bounce(score: Score, row):
+    n = score.period
+    y = [-v for v in contour(score, KICK, 10, 40)]
+    for t, v in score.events(KICK):
+        for p, d in _window(t, 0, 60, n):
+            y[p] += 0.3 * v * after_bump(d - 16, 20, 24)
+    x = hits(score, NON_KICK, 6, 26, _alternate)
+    z = hits(score, BASS, 14, 50)
+    return _finish(score, "bounce", row, x, y, z)
+
+
+# step: every kick or snare/clap onset is a side-step: x eases to the other
+# side (left, right, ...) to a distance of its velocity and holds there until
+# the next step; kick steps dip (y -) on the way, snare steps lift (y +); z is
+# the bass lane where the row has depth.
+
+def step(score: Score, row):
+    n = score.period
+    x = [0.0] * n
+    y = [0.0] * n
+    steps = score.events(DRUMS)
+    backs = {t for t, _ in score.events(BACK)}
+    m = len(steps)
+    for i, (t, v) in enumerate(steps if m > 1 else ()):
+        gap = ((steps[(i + 1) % m][0] - t) % n) or n
+        prev = steps[i - 1][1] * _alternate((i - 1) % m)
+        target = v * _alternate(i)
+        ease = min(22, gap)
+        lift = 0.55 * v if t in backs else -0.35 * v
+        for d in range(gap):
+            p = (t + d) % n
+            u = d / ease
+            x[p] = prev + (target - prev) * smoothstep(u)
+            if u < 1.0:
+                y[p] = lift * math.sin(math.pi * u) ** 2
+    z = hits(score, BASS, 12, 48)
+    return _finish(score, "step", row, x, y, z)
+
+
+# orbit: a circle, one turn per two beats, whose phase runs fastest at the
+# events (event-weighted speed) and whose radius swells with the loudness
+# contour; depth is the contour of everything but the kick, so a kick-only
+# score orbits flat.
+
+def orbit(score: Score, row):
+    n = score.period
+    u = phase(score, 0.08, 4, 20)
+    t0, vmax = score.loudest()
+    turns = max(1, n // 128)
+    loud = contour(score, ALL, 16, 40)
+    depth = contour(score, NON_KICK, 8, 36)
+    x, y, z = [], [], []
+    for p in range(n):
+        a = TAU * turns * (u[p] - u[t0])
+        r = 0.45 + 0.55 * loud[p] / vmax
+        x.append(r * math.cos(a))
+        y.append(r * math.sin(a))
+        z.append(0.6 * depth[p] / vmax)
+    return _finish(score, "orbit", row, x, y, z)
+
+
+# glide: one continuous phrase loop over the whole period (x lateral, z depth,
+# y a double wave) whose phase follows the rhythm and whose size follows the
+# loudness; each bass onset adds a broad gliding excursion down and into depth.
+
+def glide(score: Score, row):
+    n = score.period
+    u = phase(score, 0.5, 32, 64)
+    t0, vmax = score.loudest()
+    loud = contour(score, ALL, 48, 96)
+    bass = hits(score, BASS, 20, 76)
+    x, y, z = [], [], []
+    for p in range(n):
+        a = TAU * (u[p] - u[t0])
+        g = 0.5 + 0.5 * loud[p] / vmax
+        x.append(g * math.cos(a))
+        y.append(0.4 * g * math.sin(2 * a) - 0.4 * bass[p])
+        z.append(0.45 * g * math.sin(a) + 0.35 * bass[p])
+    return _finish(score, "glide", row, x, y, z)
+
+
+# ---- dancefloor motions --------------------------------------------------------
+# surge: each kick thrusts into depth (z, deepest on the kick) along a narrow
+# loop (x out on the way in, back on the way out); snares and claps lift (y);
+# hats add quick alternating lateral ticks.
+
+def surge(score: Score, row):
+    n = score.period
+    x = hits(score, UPPER, 3, 10, lambda i: 0.22 * _alternate(i))
+    z = [0.0] * n
+    for t, v in score.events(KICK):
+        for p, d in _window(t, 6, 40, n):
+            z[p] += v * hit_envelope(d, 6, 40)
+            s = (d + 6) / 46
+            x[p] += 0.3 * v * math.sin(TAU * s) * math.sin(math.pi * s)
+    y = hits(score, BACK, 12, 36)
+    return _finish(score, "surge", row, x, y, z)
+
+
+# recoil: snares and claps push right (x), kicks counter downward (y); every
+# drum hit echoes a dotted eighth later, drawing back out of depth (z -) and
+# a little to the left.
+
+ECHO = 48
+
+
+def recoil(score: Score, row):
+    n = score.period
+    x = contour(score, BACK, 6, 30)
+    y = [-v for v in contour(score, KICK, 6, 30)]
+    z = [0.0] * n
+    for t, v in score.events(DRUMS):
+        for p, d in _window((t + ECHO) % n, 16, 36, n):
+            e = 0.55 * v * hit_envelope(d, 16, 36)
+            z[p] -= e
+            x[p] -= 0.4 * e
+    return _finish(score, "recoil", row, x, y, z)
+
+
+# flutter: kicks swing the point left and snares right along a wide arc that
+# bows into depth at its ends (x, z); hats and shakers add fast decaying
+# tremors, mostly vertical (y), a little in depth.
+
+def flutter(score: Score, row):
+    n = score.period
+    s = [b - a for a, b in zip(contour(score, KICK, 16, 56), contour(score, BACK, 16, 56))]
+    x = [math.sin(1.2 * v) / math.sin(1.2) for v in s]
+    z = [0.55 * (1.0 - math.cos(1.2 * v)) / (1.0 - math.cos(1.2)) for v in s]
+    y = [0.0] * n
+    for t, v in score.events(UPPER):
+        for p, d in _window(t, 0, 24, n):
+            e = 0.3 * v * math.sin(TAU * d / 6) * (1 - d / 24) ** 2
+            y[p] += e
+            z[p] += 0.3 * e
+    return _finish(score, "flutter", row, x, y, z)
+
+
+# dive: each bass note drives a broad plunge into depth (z), deepest 16 pips
+# after it and easing back over a beat and a half (overlapping notes: the
+# deepest); kick and snare onsets, one after another, counterweight
+# it: alternately left and right, lifting and drawing out of depth.
+
+def dive(score: Score, row):
+    n = score.period
+    z = [0.0] * n
+    for t, v in score.events(BASS):
+        for d in range(1, 112):
+            p = (t + d) % n
+            z[p] = max(z[p], v * after_bump(d, 16, 96))
+    x = hits(score, DRUMS, 8, 36, _alternate)
+    up = hits(score, DRUMS, 8, 36)
+    y = [0.45 * v for v in up]
+    z = [a - 0.3 * b for a, b in zip(z, up)]
+    return _finish(score, "dive", row, x, y, z)
+
+
+# pendulum: a bob hanging below a pivot swings one side per beat; the phase
+# (angular speed) runs faster at the events and the swing angle grows with the
+# loudness. x = sin angle, y = 1 - cos angle (the ends of the arc rise), z a
+# narrow elliptic component, widest at the bottom of the swing.
+
+def pendulum(score: Score, row):
+    n = score.period
+    u = phase(score, 0.25, 8, 40)
+    t0, vmax = score.loudest()
+    cycles = max(1, n // 128)
+    loud = contour(score, ALL, 24, 72)
+    x, y, z = [], [], []
+    for p in range(n):
+        f = TAU * cycles * (u[p] - u[t0]) + math.pi / 2
+        amp = 1.1 * (0.4 + 0.6 * loud[p] / vmax)
+        a = amp * math.sin(f)
+        x.append(math.sin(a))
+        y.append(1.0 - math.cos(a))
+        z.append(0.3 * amp * math.cos(f))
+    return _finish(score, "pendulum", row, x, y, z)
+
+
+# figure8: one figure eight per bar in the floor plane (x lateral, z depth),
+# crossing at the centre a quarter bar before and after the lobe tips; the
+# first tip falls on the loudest kick and the lobes expand with the kicks'
+# contour; snares and claps lift the crossing (y).
+
+def figure8(score: Score, row):
+    n = score.period
+    kicks = score.has(KICK)
+    t0, vk = score.loudest(KICK) if kicks else score.loudest(DRUMS)
+    bars = max(1, n // BAR)
+    kick = contour(score, KICK, 32, 64)
+    lift = contour(score, BACK, 20, 44)
+    vmax = score.loudest(DRUMS)[1]
+    x, y, z = [], [], []
+    for p in range(n):
+        f = TAU * bars * (p - t0) / n + math.pi / 2
+        a = 0.45 + 0.55 * kick[p] / vk
+        x.append(a * math.sin(f))
+        z.append(1.3 * a * math.sin(f) * math.cos(f))
+        y.append(0.85 * lift[p] / vmax)
+    return _finish(score, "figure8", row, x, y, z)
+
+
+# box: a rounded square (superellipse) toured once per bar, its phase advancing
+# mostly at the events, so the point steps round the corners with the rhythm;
+# corners alternate near and far in depth, and the loudness sizes the box.
+
+def box(score: Score, row):
+    n = score.period
+    u = phase(score, 0.06, 2, 14)
+    t0, vmax = score.loudest()
+    tours = max(1, n // BAR)
+    loud = contour(score, ALL, 24, 64)
+    x, y, z = [], [], []
+    for p in range(n):
+        a = TAU * tours * (u[p] - u[t0])
+        c, s = math.cos(a), math.sin(a)
+        norm = (c ** 6 + s ** 6) ** (1 / 6)
+        g = 0.6 + 0.4 * loud[p] / vmax
+        x.append(g * c / norm)
+        y.append(g * s / norm)
+        z.append(0.5 * g * math.sin(2 * a))
+    return _finish(score, "box", row, x, y, z)
+
+
+# corkscrew: two even orbital turns per loop riding one depth wave (z); the
+# radius swells with the contour of the drum kit's events.
+
+def corkscrew(score: Score, row):
+    n = score.period
+    t0, vmax = score.loudest(KIT)
+    kit = contour(score, KIT, 12, 56)
+    x, y, z = [], [], []
+    for p in range(n):
+        w = TAU * (p - t0) / n
+        r = 0.45 + 0.55 * kit[p] / vmax
+        x.append(r * math.cos(2 * w))
+        y.append(r * math.sin(2 * w))
+        z.append(0.65 * math.cos(w))
+    return _finish(score, "corkscrew", row, x, y, z)
+
+
+# spiral: two turns per loop whose radius contracts to 0.3 halfway round and
+# expands back (widest at the loudest onset, where the loop also closes its
+# phase), breathing a little with the loudness; depth rises while the spiral
+# contracts and falls while it expands.
+
+def spiral(score: Score, row):
+    n = score.period
+    u = phase(score, 0.6, 8, 32)
+    t0, vmax = score.loudest()
+    loud = contour(score, ALL, 16, 48)
+    x, y, z = [], [], []
+    for p in range(n):
+        w = TAU * (p - t0) / n
+        a = 2 * TAU * (u[p] - u[t0])
+        r = (0.3 + 0.7 * (0.5 + 0.5 * math.cos(w))) * (0.75 + 0.25 * loud[p] / vmax)
+        x.append(r * math.cos(a))
+        y.append(r * math.sin(a))
+        z.append(0.55 * math.sin(w))
+    return _finish(score, "spiral", row, x, y, z)
+
+
+# slalom: an S of lateral travel, one sway each way per bar (x), turned into
+# depth by a counter-motion a quarter sway behind (z); kicks lift (y) and each
+# snare or clap cuts back: a quick lateral jab against the current sway.
+
+def slalom(score: Score, row):
+    n = score.period
+    t0, vmax = score.loudest(DRUMS)
+    bars = max(1, n // BAR)
+    x, z = [], []
+    for p in range(n):
+        w = TAU * bars * (p - t0) / n
+        x.append(0.5 * math.cos(w))
+        z.append(-0.45 * math.sin(w))
+    sway = list(x)
+    for t, v in score.events(BACK):
+        side = 1.0 if sway[t] >= 0 else -1.0
+        for p, d in _window(t, 4, 26, n):
+            x[p] -= 0.6 * side * v * hit_envelope(d, 4, 26)
+    y = contour(score, KICK, 8, 32)
+    return _finish(score, "slalom", row, x, y, z)
+
+
+# spring: every event strikes a damped spring, which starts from rest on the
+# onset and rings out; each lane strikes its own direction at its own ringing
+# period (kick slow and mostly down, snare sideways, hats quick and in depth,
+# percussion up and back, bass slow and deep). Ringing that outlasts the loop
+# wraps round the seam.
+
+SPRINGS = {
+    # group: (direction, ringing period, damping, length in pips)
+    KICK: ((0.35, -1.0, 0.5), 32, 22, 120),
+    BACK: ((1.0, 0.3, -0.35), 20, 14, 80),
+    UPPER: ((-0.3, 0.25, 0.7), 10, 7, 40),
+    PERC: ((-0.8, 0.5, 0.3), 16, 11, 64),
+    BASS: ((0.2, -0.35, 1.0), 48, 32, 160),
+}
+
+
+def spring(score: Score, row):
+    n = score.period
+    x, y, z = _zeros(n), _zeros(n), _zeros(n)
+    for group, (direction, ring, damp, length) in SPRINGS.items():
+        kernel = _spring_kernel(ring, damp, min(length, n))
+        dx, dy, dz = direction
+        for t, v in score.events(group):
+            for d, k in enumerate(kernel):
+                p = (t + d) % n
+                e = v * k
+                x[p] += dx * e
+                y[p] += dy * e
+                z[p] += dz * e
+    return _finish(score, "spring", row, x, y, z)
+
+
+# ricochet: successive onsets (all lanes, merged per pip) send the point out
+# toward the next of five targets in turn, spaced two fifths of a turn apart
+# round a tilted ring, so it darts across the centre; each excursion rises
+# smoothly after its onset and settles before the next one.
+
+TARGETS = tuple(
+    (math.cos(TAU * 2 * k / 5), 0.8 * math.sin(TAU * 2 * k / 5), 0.6 * math.cos(TAU * 2 * k / 5 + 1.2))
+    for k in range(5))
+
+
+def ricochet(score: Score, row):
+    n = score.period
+    x, y, z = _zeros(n), _zeros(n), _zeros(n)
+    onsets = score.events(ALL)
+    m = len(onsets)
+    for i, (t, v) in enumerate(onsets):
+        gap = ((onsets[(i + 1) % m][0] - t) % n) or n
+        rise = max(2, min(8, gap // 3))
+        fall = max(4, min(gap + 4 - rise, 72))
+        tx, ty, tz = TARGETS[i % 5]
+        for d in range(1, rise + fall):
+            p = (t + d) % n
+            e = v * after_bump(d, rise, fall)
+            x[p] += tx * e
+            y[p] += ty * e
+            z[p] += tz * e
+    return _finish(score, "ricochet", row, x, y, z)
+
+
+RENDERERS = {
+    "bounce": bounce, "step": step, "orbit": orbit, "glide": glide,
+    "surge": surge, "recoil": recoil, "flutter": flutter, "dive": dive,
+    "pendulum": pendulum, "figure8": figure8, "box": box, "corkscrew": corkscrew,
+    "spiral": spiral, "slalom": slalom, "spring": spring, "ricochet": ricochet,
+}
+
+
+def design(motion: str, style: str):
+    """The table design of beat_<style>_<motion>: the motion's renderer
+    applied to the style's score."""
+    render = RENDERERS[motion]
+
+    def table(row):
+        return render(load_scores()[style], row)
+    table.__name__ = f"beat_{style}_{motion}"
+    return table
+
+
+def designs(styles, motions) -> dict:
+    """name -> design for every style of `styles` that has a score."""
+    scores = load_scores()
+    return {f"beat_{style}_{motion}": design(motion, style)
+            for style in styles if style in scores for motion in motions}
