@@ -9,7 +9,7 @@ For each member it reports the table-rule faults, the peak and the highest
 axis; for the family, the largest likeness of two members (the measure of
 tests/python/test_pack_distinct.py; near copies are above its threshold).
 Each panel shows x (blue), y (orange) and z (green) over the loop, and the
-x-y path (grey, coloured by z when z moves) in an inset.
+x-y path (grey, coloured by z when z moves) beside it.
 """
 
 from __future__ import annotations
@@ -52,6 +52,14 @@ def build(rows):
     return out
 
 
+def _cell(k, cols, lines, left, width):
+    """[x0, y0, w, h] of part of panel k, in figure fractions."""
+    col, line = k % cols, k // cols
+    pw, ph = 1.0 / cols, 1.0 / lines
+    return [col * pw + (0.04 + left * 0.92) * pw, 1 - (line + 1) * ph + 0.12 * ph,
+            width * 0.92 * pw, 0.74 * ph]
+
+
 def draw(rows, built, path: Path) -> None:
     import matplotlib
     matplotlib.use("Agg")
@@ -62,7 +70,9 @@ def draw(rows, built, path: Path) -> None:
     fig = plt.figure(figsize=(cols * 4.2, lines * 3.3), dpi=80)
     for k, row in enumerate(rows):
         values, _ = built[row.name]
-        ax = fig.add_subplot(lines, cols, k + 1)
+        # time plot on the left three quarters, the x-y path beside it, so
+        # neither hides part of the other
+        ax = fig.add_axes(_cell(k, cols, lines, 0.0, 0.70))
         xs = [v[0] for v in values]
         ys = [v[1] for v in values]
         zs = [v[2] for v in values]
@@ -76,7 +86,7 @@ def draw(rows, built, path: Path) -> None:
         ax.set_xlim(0, row.period)
         ax.set_title(row.name, fontsize=9)
         ax.tick_params(labelsize=6)
-        inset = ax.inset_axes([0.72, 0.62, 0.27, 0.36])
+        inset = fig.add_axes(_cell(k, cols, lines, 0.73, 0.27), aspect="equal")
         if row.dims == 3:
             inset.scatter(xs, ys, c=zs, s=1, cmap="viridis", vmin=-1, vmax=1)
         else:
@@ -86,7 +96,6 @@ def draw(rows, built, path: Path) -> None:
         inset.set_ylim(-1, 1)
         inset.set_xticks([])
         inset.set_yticks([])
-    fig.tight_layout()
     path.parent.mkdir(parents=True, exist_ok=True)
     fig.savefig(path)
     plt.close(fig)
