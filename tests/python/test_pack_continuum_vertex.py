@@ -203,7 +203,12 @@ def test_reaches_leave_and_settle_at_the_shared_centre(kind, count, module_table
         along = [a * u[0] + b * u[1] for a, b in flat]
         side = [cross2(u, f) for f in flat]
         if kind == "recoil":
-            assert min(along) < -0.3 * size, "no recoil past the centre"
+            # a quick thrust out, then a spring back that swings a little past
+            # the centre: short enough that the reach stays one spoke and does
+            # not become a line through the centre
+            assert flat.index(tip) < 0.35 * length, "the thrust is not quick"
+            assert 0.05 * size < -min(along) <= 0.2 * size
+            assert max(abs(s) for s in side) < 1e-9 * size
         if kind == "lift":
             ys = [v[Y] for v in path]
             assert min(ys) >= 0 and max(ys) > 0.4 * size
@@ -292,7 +297,12 @@ def test_dwell_phrase_holds_twice_then_settles_home(k, holds, module_table):
     assert a[Y] != b[Y], "the two gestures lift to the same height"
     # a transfer between the holds carries the point across
     assert abs(b[X] - a[X]) > 0.4
-    # the return swings past home before it settles
+    # the return swings past home before it settles, but only a little
     ret = t[s2 + h2 + 1:]
     drop = b[Y] - home[Y]
-    assert min(v[Y] for v in ret) < home[Y] - 0.03 * drop
+    assert home[Y] - 0.15 * drop < min(v[Y] for v in ret) < home[Y] - 0.03 * drop
+    # and it settles rather than snaps: at least a beat from B until it first
+    # reaches home, no step faster than a half-cosine swing over that beat
+    assert next(i for i, v in enumerate(ret, 1) if v[Y] <= home[Y]) >= 64
+    span = max(abs(b[i] - home[i]) for i in range(3))
+    assert max(step(p, q) for p, q in zip([b] + ret, ret)) < 0.03 * span

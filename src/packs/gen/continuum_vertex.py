@@ -106,8 +106,10 @@ def _open_spline(points, u: float):
 # short. An odd n tours its star twice in the loop (2 n visits), so that the
 # alternation also holds across the seam and every vertex is held once long
 # and once short; an even n (odd k) tours it once. `dwell` is the share of the
-# loop spent still, `ratio` the long : short length. The deep members also
-# give each vertex a depth of `depth` sin(3 theta - tilt).
+# loop spent still, `ratio` the long : short length; the many-vertex stars
+# with long edges (9_4, 11_4, 13_4, 13_5) spend less of the loop still, so
+# their moves have the time to cross the figure without a jump. The deep
+# members also give each vertex a depth of `depth` sin(3 theta - tilt).
 
 TOURS = {
     # (n, k): dwell share, long:short, aspect, tilt deg, wobble, easing, bow, depth
@@ -116,16 +118,16 @@ TOURS = {
     (7, 3): (0.60, 4.0, 0.50, 60, 0.06, "sine", -0.03, 0.0),
     (8, 3): (0.45, 1.7, 0.70, 0, 0.15, "smooth", 0.06, 0.0),
     (9, 2): (0.35, 2.5, 0.85, 80, 0.20, "sine", 0.00, 0.0),
-    (9, 4): (0.50, 3.5, 0.58, -50, 0.08, "quintic", 0.03, 0.0),
+    (9, 4): (0.38, 3.5, 0.58, -50, 0.08, "quintic", 0.03, 0.0),
     (10, 3): (0.42, 2.2, 0.66, 35, 0.14, "smooth", -0.05, 0.0),
     (11, 2): (0.38, 1.8, 0.75, -10, 0.16, "quintic", 0.04, 0.0),
     (11, 3): (0.45, 3.0, 0.55, 25, 0.10, "sine", 0.00, 0.55),
-    (11, 4): (0.55, 2.0, 0.80, -65, 0.12, "smooth", 0.03, 0.40),
+    (11, 4): (0.34, 2.0, 0.80, -65, 0.12, "smooth", 0.03, 0.40),
     (12, 5): (0.40, 4.0, 0.60, 5, 0.16, "quintic", -0.03, 0.70),
     (13, 2): (0.36, 2.4, 0.72, 45, 0.20, "smooth", 0.05, 0.35),
     (13, 3): (0.50, 1.8, 0.52, -20, 0.07, "sine", 0.00, 0.60),
-    (13, 4): (0.44, 3.2, 0.86, 70, 0.14, "quintic", 0.04, 0.45),
-    (13, 5): (0.58, 2.6, 0.64, -40, 0.11, "smooth", -0.04, 0.65),
+    (13, 4): (0.32, 3.2, 0.86, 70, 0.14, "sine", 0.04, 0.45),
+    (13, 5): (0.28, 2.6, 0.64, -40, 0.11, "smooth", -0.04, 0.65),
     (14, 3): (0.34, 1.6, 0.68, 90, 0.18, "sine", 0.04, 0.50),
 }
 
@@ -284,7 +286,10 @@ _register(_scan, {f"scan_{kind}_{c}": {"kind": kind, "count": c}
 #   lift    directions in the x-z plane, y lifts 0.7 of the reach and peaks
 #           before the tip (sin^2(pi u^0.75)), so out high, back low;
 #   recoil  a quick eased thrust over 30 % of the reach, then a damped spring
-#           back that overshoots past the centre by about half and settles.
+#           back that swings RECOIL_OVERSHOOT of the reach past the centre,
+#           rings once more, faintly, and settles; the swing past the centre
+#           stays short, so each reach reads as one spoke and not as a line
+#           through the centre.
 # Steps through the directions: scoop 1 (anticlockwise), hook -1
 # (clockwise), lift 2 where count is odd, recoil (count - 1) // 2 (opposite
 # sides in turn).
@@ -296,6 +301,12 @@ REACH_KINDS = {
     "lift": (0.82, -20),
     "recoil": (0.66, 100),
 }
+
+
+# the recoil's first swing past the centre, as a share of its reach
+RECOIL_OVERSHOOT = 0.16
+_RECOIL_OMEGA = 3 * math.pi
+_RECOIL_BETA = -_RECOIL_OMEGA * math.log(RECOIL_OVERSHOOT) / math.pi
 
 
 def _reach_step(kind: str, count: int) -> int:
@@ -325,7 +336,7 @@ def _reach_shape(kind: str, u: float):
     # recoil
     if u < 0.3:
         return (_ease("smooth", u / 0.3), 0.0, 0.0)
-    return (_settle((u - 0.3) / 0.7, 3 * math.pi, 2.2), 0.0, 0.0)
+    return (_settle((u - 0.3) / 0.7, _RECOIL_OMEGA, _RECOIL_BETA), 0.0, 0.0)
 
 
 def _reach(row, kind, count):
@@ -461,37 +472,66 @@ _register(_packet, {f"packet_{kind}_{c}": {"kind": kind, "count": c}
 # dwell_phrase_NN: rest at home, lift one (eased up to A), hold one, a
 # transfer that carries the point across to the far side along an arc that
 # dips in y and swings in z, lift two (eased up to B), hold two, then a
-# settling return: a damped spring from B to home that swings `overshoot` of
-# the way past home, rings out within the return and ends exactly at rest. Each hold is a run of equal
-# entries lasting a whole number of sixteenths (16 pips); the two gestures
-# differ in height and in hold length. The time left after the holds is
-# shared by rest : lift one : transfer : lift two : return in the weights.
+# settling return from B to home. Each hold is a run of equal entries lasting
+# a whole number of sixteenths (16 pips); the two gestures differ in height
+# and in hold length. The time left after the holds is shared by rest : lift
+# one : transfer : lift two : return in the weights.
+# The return settles like a damped spring, in half-swings that each start and
+# end at rest: one long swing from B that carries the point `overshoot` of the
+# way past home, then `rings` shorter ones (RING_LENGTH of the first), each
+# RING_DECAY of the one before, onto home, where it arrives still as the loop
+# closes. The long swing gets what the rings leave of the return and lasts
+# at least RETURN_SWING pips, a beat and a half, so the point never snaps home.
 # Home is (home x, -0.3, 0). Members (holds in pips, heights in y, x of home
-# and of the two holds, z of the holds, transfer dip and z swing, ringing
-# cycles and first overshoot of the return, weights, easing):
+# and of the two holds, z of the holds, transfer dip and z swing, rings and
+# first overshoot of the return, weights, easing):
+
+RETURN_SWING = 96
+RING_LENGTH = 0.55
+RING_DECAY = 0.45
 
 DWELL_PHRASES = {
-    #    H1   H2   h1    h2    home   xA     xB     zA    zB   dip   swing cyc over  weights        easing
-    1: (128, 48, 0.75, 0.35, -0.5, -0.42, 0.55, 0.3, -0.2, 0.20, 0.40, 1.5, 0.20, (1, 2, 3, 2, 3), "smooth"),
-    2: (48, 160, 0.30, 0.80, 0.5, 0.42, -0.60, -0.4, 0.3, 0.10, -0.50, 2.5, 0.12, (2, 1, 2, 3, 4), "quintic"),
-    3: (96, 32, 0.90, 0.55, 0.0, -0.10, 0.60, 0.6, 0.6, 0.35, 0.20, 1.0, 0.25, (1, 3, 2, 1, 2), "sine"),
-    4: (32, 96, 0.45, 0.70, 0.6, 0.50, -0.40, -0.6, -0.1, 0.05, 0.60, 2.0, 0.08, (3, 1, 3, 1, 2), "smooth"),
-    5: (192, 64, 0.60, 0.25, 0.6, 0.55, -0.50, 0.2, -0.5, 0.25, -0.30, 3.0, 0.15, (1, 1, 2, 2, 3), "quintic"),
-    6: (64, 192, 0.20, 0.65, -0.6, -0.52, 0.45, 0.5, 0.1, 0.15, 0.45, 1.5, 0.30, (2, 2, 1, 1, 3), "sine"),
-    7: (80, 144, 0.85, 0.40, 0.2, 0.30, -0.55, -0.2, 0.5, 0.30, -0.55, 2.0, 0.18, (1, 2, 4, 2, 2), "smooth"),
-    8: (160, 80, 0.35, 0.95, -0.3, -0.38, 0.50, 0.0, -0.6, 0.05, 0.35, 1.0, 0.22, (2, 3, 2, 2, 1), "quintic"),
-    9: (112, 32, 0.55, 0.85, 0.4, 0.48, -0.45, 0.4, -0.4, 0.20, -0.20, 3.5, 0.10, (1, 1, 1, 3, 3), "sine"),
-    10: (48, 128, 0.95, 0.50, -0.4, -0.30, 0.60, -0.5, 0.2, 0.40, 0.55, 2.5, 0.16, (2, 1, 3, 1, 3), "smooth"),
-    11: (144, 96, 0.40, 0.60, 0.0, 0.12, -0.55, 0.6, -0.3, 0.10, -0.45, 1.5, 0.28, (1, 2, 2, 2, 4), "quintic"),
-    12: (64, 112, 0.70, 0.30, 0.55, 0.45, -0.60, -0.3, -0.6, 0.25, 0.30, 2.0, 0.06, (3, 2, 1, 2, 2), "sine"),
-    13: (96, 176, 0.50, 0.90, -0.55, -0.48, 0.40, 0.1, 0.6, 0.15, -0.60, 3.0, 0.20, (1, 3, 3, 1, 2), "smooth"),
-    14: (176, 48, 0.80, 0.45, 0.3, 0.38, -0.35, -0.6, 0.0, 0.30, 0.25, 1.0, 0.14, (2, 1, 2, 3, 1), "quintic"),
-    15: (32, 64, 0.25, 0.75, -0.1, 0.0, 0.60, 0.3, 0.4, 0.05, -0.35, 2.5, 0.24, (1, 2, 3, 3, 2), "sine"),
-    16: (128, 208, 0.65, 0.20, 0.45, 0.35, -0.55, -0.4, -0.2, 0.20, 0.50, 1.5, 0.10, (2, 2, 2, 1, 3), "smooth"),
+    #    H1   H2   h1    h2    home   xA     xB     zA    zB   dip   swing ring over  weights        easing
+    1: (128, 48, 0.75, 0.35, -0.5, -0.42, 0.55, 0.3, -0.2, 0.20, 0.40, 2, 0.10, (1, 2, 3, 2, 3), "smooth"),
+    2: (48, 160, 0.30, 0.80, 0.5, 0.42, -0.60, -0.4, 0.3, 0.10, -0.50, 3, 0.07, (2, 1, 2, 3, 4), "quintic"),
+    3: (96, 32, 0.90, 0.55, 0.0, -0.10, 0.60, 0.6, 0.6, 0.35, 0.20, 1, 0.12, (1, 3, 2, 1, 2), "sine"),
+    4: (32, 96, 0.45, 0.70, 0.6, 0.50, -0.40, -0.6, -0.1, 0.05, 0.60, 1, 0.05, (3, 1, 3, 1, 2), "smooth"),
+    5: (192, 64, 0.60, 0.25, 0.6, 0.55, -0.50, 0.2, -0.5, 0.25, -0.30, 2, 0.08, (1, 1, 2, 2, 3), "quintic"),
+    6: (64, 192, 0.20, 0.65, -0.6, -0.52, 0.45, 0.5, 0.1, 0.15, 0.45, 3, 0.14, (2, 2, 1, 1, 3), "sine"),
+    7: (80, 144, 0.85, 0.40, 0.2, 0.30, -0.55, -0.2, 0.5, 0.30, -0.55, 1, 0.09, (1, 2, 4, 2, 3), "smooth"),
+    8: (160, 80, 0.35, 0.95, -0.3, -0.38, 0.50, 0.0, -0.6, 0.05, 0.35, 1, 0.11, (2, 3, 2, 2, 3), "quintic"),
+    9: (112, 32, 0.55, 0.85, 0.4, 0.48, -0.45, 0.4, -0.4, 0.20, -0.20, 3, 0.06, (1, 1, 1, 3, 3), "sine"),
+    10: (48, 128, 0.95, 0.50, -0.4, -0.30, 0.60, -0.5, 0.2, 0.40, 0.55, 2, 0.08, (2, 1, 3, 1, 3), "smooth"),
+    11: (144, 96, 0.40, 0.60, 0.0, 0.12, -0.55, 0.6, -0.3, 0.10, -0.45, 3, 0.13, (1, 2, 2, 2, 4), "quintic"),
+    12: (64, 112, 0.70, 0.30, 0.55, 0.45, -0.60, -0.3, -0.6, 0.25, 0.30, 2, 0.05, (3, 2, 1, 2, 3), "sine"),
+    13: (96, 176, 0.50, 0.90, -0.55, -0.48, 0.40, 0.1, 0.6, 0.15, -0.60, 1, 0.10, (1, 3, 3, 1, 3), "smooth"),
+    14: (176, 48, 0.80, 0.45, 0.3, 0.38, -0.35, -0.6, 0.0, 0.30, 0.25, 2, 0.07, (2, 1, 2, 3, 3), "quintic"),
+    15: (32, 64, 0.25, 0.75, -0.1, 0.0, 0.60, 0.3, 0.4, 0.05, -0.35, 2, 0.12, (1, 2, 3, 3, 3), "sine"),
+    16: (128, 208, 0.65, 0.20, 0.45, 0.35, -0.55, -0.4, -0.2, 0.20, 0.50, 1, 0.06, (2, 2, 2, 1, 3), "smooth"),
 }
 
 
-def _dwell_phrase(row, h1, h2, y1, y2, home_x, xa, xb, za, zb, dip, swing, cycles,
+def _spring_return(back: int, rings: int, overshoot: float):
+    """r(t) over t in [0, back] pips for the settling return, 1 at B and 0 at
+    home: half-swings between the turning points 1, -overshoot, +overshoot
+    RING_DECAY, ..., 0, each a half cosine (still at both ends)."""
+    ring = round(RING_LENGTH * back / (1 + RING_LENGTH * rings))
+    first = back - rings * ring
+    if first < RETURN_SWING:
+        raise ValueError(f"return of {back} pips too short for {rings} rings")
+    turns = [1.0] + [-overshoot * (-RING_DECAY) ** j for j in range(rings)] + [0.0]
+    bounds = [0, first] + [first + ring * (j + 1) for j in range(rings)]
+
+    def r(t):
+        for j in range(rings + 1):
+            if t < bounds[j + 1]:
+                u = (t - bounds[j]) / (bounds[j + 1] - bounds[j])
+                return turns[j] + (turns[j + 1] - turns[j]) * (0.5 - 0.5 * math.cos(math.pi * u))
+        return 0.0
+    return r
+
+
+def _dwell_phrase(row, h1, h2, y1, y2, home_x, xa, xb, za, zb, dip, swing, rings,
                   overshoot, weights, ease):
     period = row.period
     free = period - h1 - h2
@@ -513,9 +553,7 @@ def _dwell_phrase(row, h1, h2, y1, y2, home_x, xa, xb, za, zb, dip, swing, cycle
     t4 = t3 + transfer
     t5 = t4 + lift2
     t6 = t5 + h2
-    # damping that makes the first swing past home `overshoot` of the way
-    omega = TAU * cycles
-    beta = -omega * math.log(overshoot) / math.pi
+    settle = _spring_return(back, rings, overshoot)
 
     def at(t):
         if t < t1:
@@ -534,8 +572,7 @@ def _dwell_phrase(row, h1, h2, y1, y2, home_x, xa, xb, za, zb, dip, swing, cycle
             return _lerp(low, b_pt, _ease(ease, (t - t4) / lift2))
         if t <= t6:
             return b_pt
-        r = _settle((t - t6) / back, omega, beta)
-        return _lerp(home, b_pt, r)
+        return _lerp(home, b_pt, settle(t - t6))
     return _peak_082(period, at, 0.82)
 
 
