@@ -77,3 +77,37 @@ def test_failed_lookup_leaves_no_trace():
     with pytest.raises(ValueError):
         velmora.sample("nothing_here", 0)
     assert velmora.sample("bounce", 32).as_tuple() == (1.0, 0.0, 0.0)
+
+
+def test_full_catalogue_lists_every_pack_row_in_record_order():
+    import rows as pack_rows
+    rows = velmora.catalogue()
+    assert len(rows) == 1731
+    assert [r["name"] for r in rows[15:]] == [r.name for r in pack_rows.all_rows()]
+    assert rows[-1]["name"] == "beat_dembow_push_ricochet"
+    assert rows[15 + 1204]["name"] == "beat_jersey_five_bounce"
+
+
+@pytest.mark.parametrize("name, period, dims", [
+    ("euclid_2_5", 160, 2), ("euclid_11_24", 768, 2), ("meter_2_2_3_2_3", 384, 3),
+    ("rhythm_group_223", 448, 2), ("beat_four_floor_bounce", 256, 2),
+    ("beat_four_floor_orbit", 256, 2), ("beat_house_classic_orbit", 512, 3),
+])
+def test_rows_of_the_large_packs(name, period, dims):
+    row = next(r for r in velmora.catalogue() if r["name"] == name)
+    assert (row["period_pips"], row["dimensions"]) == (period, dims)
+    # entry 0 again one period later, and the last entry just before pip 0
+    assert velmora.sample(name, period).as_tuple() == velmora.sample(name, 0).as_tuple()
+    assert velmora.sample(name, -1).as_tuple() == velmora.sample(name, period - 1).as_tuple()
+
+
+def test_four_floor_bounce_moves_only_y():
+    table = [velmora.sample("beat_four_floor_bounce", p).as_tuple() for p in range(256)]
+    assert all(x == 0.0 and z == 0.0 for x, _, z in table)
+    assert any(y != 0.0 for _, y, _ in table)
+
+
+def test_prefix_names_find_themselves():
+    for name in ("meter_2_3", "meter_2_3_2", "meter_2_3_2_2"):
+        period = next(r["period_pips"] for r in velmora.catalogue() if r["name"] == name)
+        assert period == 32 * sum(int(n) for n in name.split("_")[1:])
