@@ -7,6 +7,10 @@ falls and what the loudest kick does.
 
 from __future__ import annotations
 
+import itertools
+import math
+import re
+
 import pytest
 
 import beats
@@ -14,6 +18,7 @@ import rows as pack_rows
 from row import Row
 
 from conftest import SHIPPED_ROWS
+from test_pack_distinct import likeness, normalised
 
 BEAT_ROWS = [r for r in SHIPPED_ROWS if r.pack in ("club", "dancefloor")]
 
@@ -121,6 +126,123 @@ def test_the_step_alternates_sides_from_one_drum_onset_to_the_next():
     assert abs(held[0]) > abs(held[2])
 
 
+# A two-step bar pair with an odd number of drum onsets: a ghost kick just
+# before the seam, and a kick shared with a snare. Alternating by event number
+# would send the ghost kick and the kick on pip 0 to the same side as the
+# snares half the time; by lane, kicks hold left and the backbeat right.
+TWO_STEP = """
+[s]
+period = 512
+kick = [[0, 1.0], [160, 0.8], [256, 0.9], [320, 0.8], [496, 0.3]]
+snare = [[64, 0.8], [192, 0.8], [320, 0.8], [448, 0.8]]
+"""
+
+
+def test_the_step_side_follows_the_lane_not_the_event_number():
+    x = axis(render("step", score_of(TWO_STEP), dims=2), 0)
+    kicks, backs = (0, 160, 256, 496), (64, 192, 320, 448)
+    assert all(x[(t + 14) % 512] < 0 for t in kicks)
+    assert all(x[(t + 14) % 512] > 0 for t in backs)  # 320 is shared: the snare wins
+
+
+def test_the_flutter_arc_swings_right_where_the_backbeat_shares_the_kicks_pip():
+    # a one-drop: beat one empty, kick and snare together on beat three
+    score = score_of("[s]\nperiod = 512\nkick = [[128, 1.0], [384, 0.9]]\n"
+                     "snare = [[128, 0.8], [384, 0.8]]\nhat = [[64, 0.4], [320, 0.4]]")
+    x = axis(render("flutter", score), 0)
+    assert x[128] == max(x) > 0 and x[384] > 0
+    kick_only = score_of("[s]\nperiod = 256\nkick = [[0, 1.0], [128, 0.9]]\nsnare = [[64, 0.8]]")
+    x = axis(render("flutter", kick_only), 0)
+    assert x[0] < 0 < x[64]  # a lone kick still swings left
+
+
+@pytest.mark.parametrize("motion", ["step", "recoil", "flutter", "figure8", "slalom", "surge"])
+def test_a_clave_stands_in_for_the_missing_backbeat(motion):
+    """3-2 and 2-3 son clave over the same kicks are different tables."""
+    base = "[s]\nperiod = 512\nkick = [[0, 0.85], [128, 0.85], [256, 0.85], [384, 0.85]]\n"
+    three_two = score_of(base + "clave = [[0, 0.9], [96, 0.9], [192, 0.9], [320, 0.9], [384, 0.9]]")
+    two_three = score_of(base + "clave = [[64, 0.9], [128, 0.9], [256, 0.9], [352, 0.9], [448, 0.9]]")
+    kicks = score_of(base)
+    tables = [render(motion, s) for s in (three_two, two_three, kicks)]
+    assert tables[0] != tables[1]
+    assert all(t != tables[2] for t in tables[:2])
+
+
+def test_bounce_side_accents_go_by_lane_and_the_downstroke_stays_the_peak():
+    # snares louder than the kick and overlapping bass notes
+    score = score_of("[s]\nperiod = 256\nkick = [[0, 0.6], [128, 0.6]]\n"
+                     "snare = [[64, 1.0], [192, 1.0]]\nhat = [[32, 0.9], [160, 0.9]]\n"
+                     "bass = [[0, 0.9], [8, 0.9], [16, 0.9]]")
+    table = render("bounce", score)
+    x, y, z = (axis(table, k) for k in range(3))
+    assert x[64] > 0 > x[32]
+    assert max(abs(c) for c in x + z) <= -min(y) == max(abs(c) for v in table for c in v)
+    assert y.index(min(y)) in (0, 128)
+
+
+def test_surge_lift_stays_below_the_kick_thrust():
+    # pickup snares close together around a louder snare, louder than any kick
+    score = score_of("[s]\nperiod = 256\nkick = [[0, 0.7], [128, 0.7]]\n"
+                     "snare = [[224, 1.0], [232, 1.0], [240, 1.0], [248, 1.0]]")
+    table = render("surge", score)
+    y, z = axis(table, 1), axis(table, 2)
+    assert max(y) <= 0.6 * max(z) + 1e-12
+    assert z.index(max(z)) in (0, 128)
+
+
+def test_each_bass_note_is_its_own_dive():
+    # notes a sixteenth and a beat apart: the plunge is back at rest by the
+    # next note instead of merging into a plateau
+    score = score_of("[s]\nperiod = 256\nkick = [[0, 1.0], [128, 1.0]]\n"
+                     "bass = [[32, 0.5], [48, 0.5], [112, 0.5], [176, 0.5]]")
+    z = axis(render("dive", score), 2)
+    x = axis(render("dive", score), 0)
+    assert max(z) == max(abs(c) for c in x + z)  # the bass, not the louder kick, leads
+    for t in (48, 112, 176):
+        assert z[t] < 0.1 * max(z)
+
+
+def test_box_onsets_sit_on_the_corners_of_a_square_that_keeps_its_size():
+    # four equal kicks: each moves the phase a quarter tour, corner to corner
+    score = score_of("[s]\nperiod = 256\nkick = [[0, 0.9], [64, 0.9], [128, 0.9], [192, 0.9]]")
+    table = render("box", score)
+    for t in (0, 64, 128, 192):
+        x, y, _ = table[(t - 1) % 256]  # resting on the corner just before the onset
+        assert abs(x) == pytest.approx(abs(y), rel=0.05)
+    # the size of the rounded square (|x|^6 + |y|^6 = size^6) changes by at
+    # most a tenth round the tour: no clover
+    size = [(abs(x) ** 6 + abs(y) ** 6) ** (1 / 6) for x, y, _ in table]
+    assert max(size) / min(size) <= 1.1 + 1e-9
+
+
+def test_the_orbit_radius_swells_only_after_an_onset():
+    score = score_of("[s]\nperiod = 256\nkick = [[128, 1.0]]")
+    table = render("orbit", score)
+    radius = [round(math.hypot(x, y), 9) for x, y, _ in table]
+    assert len(set(radius[60:129])) == 1
+    assert max(radius[129:]) > radius[128]
+
+
+def test_the_slalom_traces_an_s_wider_than_the_kick_lift():
+    score = score_of("[s]\nperiod = 512\nkick = [[0, 1.0], [128, 0.8], [256, 0.9], [384, 0.8]]")
+    table = render("slalom", score)
+    x, y, z = (axis(table, k) for k in range(3))
+    # the sway is a function of depth (an S traced down and back), not a
+    # quarter-turn behind it (an ellipse): it keeps the sign of depth and is
+    # back at the centre where depth turns round
+    assert all(a * b >= 0 for a, b in zip(x, z))
+    assert all(abs(x[p]) < 0.05 * max(x) for p in (z.index(max(z)), z.index(min(z))))
+    assert max(abs(c) for c in x) > max(abs(c) for c in y)
+
+
+def test_a_kick_with_the_snare_puts_the_figure8_crossing_on_it():
+    score = score_of("[s]\nperiod = 512\nkick = [[128, 1.0], [384, 0.9]]\nsnare = [[128, 0.8], [384, 0.8]]")
+    table = render("figure8", score)
+    x, y = axis(table, 0), axis(table, 1)
+    assert abs(x[128]) < 0.05 * max(abs(c) for c in x)
+    assert y[128] == max(y)
+
+
 def test_the_spring_is_at_rest_before_its_first_event_then_rings():
     score = score_of("[s]\nperiod = 512\nkick = [[128, 1.0]]\nsnare = [[256, 0.8]]")
     y = axis(render("spring", score), 1)
@@ -165,7 +287,7 @@ def test_an_axis_driven_by_lanes_the_score_lacks_stays_still(motion, dims, lanes
 @pytest.mark.parametrize("motion", sorted(beats.RENDERERS))
 def test_a_louder_score_peaks_higher_within_the_pack_range(motion):
     loud = score_of(GROOVE)
-    quiet = score_of(GROOVE.replace("1.0]", "0.5]"))
+    quiet = score_of(re.sub(r", ([0-9.]+)\]", lambda m: f", {float(m[1]) / 2}]", GROOVE))
     row = fixture_row()
     peaks = [max(abs(c) for v in beats.RENDERERS[motion](s, row) for c in v) for s in (loud, quiet)]
     assert 0.1553 <= peaks[1] < peaks[0] <= 0.92
@@ -178,18 +300,32 @@ def loudest_onsets(score, group):
     return [t for t, v in score.events(group) if v == top]
 
 
+# Where each motion's peak may fall, in pips from one of the loudest onsets
+# it hears: on the onset for the gestures that peak there; after it where the
+# largest excursion is held (step) or comes a little later (dive plunges
+# after its note, the phase paths reach their widest point on the way out).
+PEAK_WINDOW = {
+    "bounce": (-16, 6), "step": (0, 24), "orbit": (-26, 16), "glide": (-8, 40),
+    "surge": (-2, 2), "recoil": (-2, 2), "flutter": (-32, 48), "dive": (-14, 48),
+    "pendulum": (-2, 2), "figure8": (-2, 34), "box": (-2, 8), "corkscrew": (-2, 32),
+    "spiral": (-2, 10), "slalom": (-8, 40), "spring": (-41, 56), "ricochet": (-24, 8),
+}
+
+
 @pytest.mark.parametrize("row", BEAT_ROWS, ids=lambda r: r.name)
 def test_the_peak_falls_at_the_loudest_onset_the_motion_hears(row, module_table):
-    """Within half a beat before to 56 pips after one of the loudest onsets
-    of the lanes the motion follows."""
+    """Within the motion's window around one of the loudest onsets of the
+    lanes it follows."""
     style, motion = motion_of(row)
     score = beats.load_scores()[style]
     table = module_table(row.name)
     peak = max(abs(c) for v in table for c in v)
     at_peak = [p for p, v in enumerate(table) if max(abs(c) for c in v) == peak]
     n = row.period
-    near = [(p - t) % n for p in at_peak for t in loudest_onsets(score, beats.listens(motion, row))]
-    assert any(d <= 56 or d >= n - 32 for d in near)
+    lo, hi = PEAK_WINDOW[motion]
+    onsets = loudest_onsets(score, beats.listens(motion, row, score))
+    near = [(p - t + n // 2) % n - n // 2 for p in at_peak for t in onsets]
+    assert any(lo <= d <= hi for d in near), near
 
 
 KICK_CLAIMS = {"bounce": (1, -1), "surge": (2, +1), "recoil": (1, -1), "slalom": (1, +1)}
@@ -206,3 +342,14 @@ def test_at_a_styles_loudest_kick_the_motion_moves_as_its_title_says(row, module
     values = axis(module_table(row.name), k)
     assert sign * values[t] > 0.5 * max(abs(c) for c in values)
 
+
+
+@pytest.mark.parametrize("motion", pack_rows.BEAT_MOTIONS)
+def test_no_two_styles_give_one_motion_the_same_shape(motion, module_table):
+    """Styles differ through their scores, so a motion's tables differ from
+    style to style beyond scale and mirroring (likeness below 0.99999)."""
+    tables = {motion_of(r)[0]: module_table(r.name) for r in BEAT_ROWS if motion_of(r)[1] == motion}
+    shapes = {style: normalised(t) for style, t in tables.items()}
+    same = [(a, b) for (a, sa), (b, sb) in itertools.combinations(shapes.items(), 2)
+            if len(tables[a]) == len(tables[b]) and likeness(sa, sb) > 0.99999]
+    assert same == []

@@ -12,14 +12,21 @@ their scores. The conventions every renderer keeps:
 - Lanes come in groups: kick; backbeat (snare, clap); upper percussion (hat,
   open_hat, shaker); hand and machine percussion (tom, rim, bell, clave, conga,
   perc); bass.
+- A score without snare or clap lets its defining hand percussion stand in
+  for the backbeat (the first it has of clave, rim, bell, perc, conga, tom),
+  so a clave, bell or rim pattern is heard where a motion follows the
+  backbeat.
 - Each motion listens to some lanes (LISTENS). An event's excursion is
   proportional to its velocity; overlapping hits of one gesture combine by
-  their largest, not their sum. The continuous motions scale their size by
-  the loudness contour (at each pip the largest velocity of any event, spread
-  over a bump around it) and set their phase so that the shape's extreme
-  falls on the loudest onset. Where overlaps still put the largest excursion
-  elsewhere, a smooth accent around the loudest onsets raises it (at most 2.5
-  times). So the peak falls where the score is loudest.
+  their largest (`contour`), not their sum, and a gesture that sends two
+  lanes to opposite sides lets one lane win on a shared pip (`sided`) rather
+  than cancel. Only a size that follows how busy the score is (corkscrew's
+  radius, the breathing of glide and spiral) adds its events (`density`), so
+  quiet ghost notes still show. The continuous motions set their phase so
+  that the shape's extreme falls on the loudest onset. Where overlaps still
+  put the largest excursion elsewhere, a smooth accent around the loudest
+  onsets raises it (at most 2.5 times). So the peak falls where the score is
+  loudest.
 - The peak value follows the loudest velocity v of the lanes heard:
   lo + (hi - lo) * (0.15 + 0.85 * w * v), w a per-motion weight, inside the
   pack's range.
@@ -50,6 +57,8 @@ PERC = ("tom", "rim", "bell", "clave", "conga", "perc")
 BASS = ("bass",)
 DRUMS = KICK + BACK
 NON_KICK = BACK + UPPER + PERC
+# hand percussion that carries the backbeat where a score has no snare or clap
+STAND_INS = ("clave", "rim", "bell", "perc", "conga", "tom")
 KIT = KICK + BACK + UPPER + PERC
 ALL = KIT + BASS
 
@@ -182,9 +191,18 @@ def _window(onset: int, before: int, after: int, period: int):
         yield (onset + d) % period, d
 
 
+def backbeat(score: Score) -> tuple:
+    """The lanes that carry the score's backbeat: snare and clap, or else the
+    first stand-in lane it plays (none for a kick-only score)."""
+    if score.has(BACK):
+        return BACK
+    return next(((lane,) for lane in STAND_INS if lane in score.lanes), ())
+
+
 def hits(score: Score, group, attack: int, decay: int, signs=None) -> list[float]:
-    """Sum of peak-aligned hits (velocity on the onset pip) of `group`.
-    With `signs` (a function of the event index), each hit is signed."""
+    """Sum of peak-aligned hits (velocity on the onset pip) of `group`, for
+    gestures whose hits never overlap. With `signs` (a function of the event
+    index), each hit is signed."""
     n = score.period
     key = ("hits", group, attack, decay)
     if signs is None and key in score._cache:
@@ -213,6 +231,45 @@ def contour(score: Score, group, attack: int, decay: int) -> list[float]:
                     lane[p] = e
         return lane
     return list(score.cached(("contour", group, attack, decay), make))
+
+
+def density(score: Score, group, attack: int, decay: int) -> list[float]:
+    """How busy `group` is around each pip: the sum of its hit bumps, scaled
+    to a largest value of 1 (zero where the group is silent). Unlike the
+    contour, quiet notes between loud ones add to it."""
+    def make():
+        lane = hits(score, group, attack, decay)
+        top = max(lane, default=0.0)
+        return [c / top for c in lane] if top > 0.0 else lane
+    return list(score.cached(("density", group, attack, decay), make))
+
+
+def swell(score: Score, group, rise: int, fall: int) -> list[float]:
+    """A causal loudness contour: each event's velocity times a bump that
+    starts on its onset, reaches it `rise` pips later and is gone after
+    `fall` more; the largest at each pip. Nothing swells before an onset."""
+    def make():
+        n = score.period
+        lane = [0.0] * n
+        for t, v in score.events(group):
+            for d in range(1, min(rise + fall, n)):
+                p = (t + d) % n
+                e = v * after_bump(d, rise, fall)
+                if e > lane[p]:
+                    lane[p] = e
+        return lane
+    return list(score.cached(("swell", group, rise, fall), make))
+
+
+def sided(pos: list[float], neg: list[float]) -> list[float]:
+    """One lateral gesture from two lanes sent to opposite sides: `pos` where
+    it is at least half as strong as `neg` (so a backbeat wins on a pip it
+    shares with a kick), else blending continuously to -neg where `pos` is
+    silent."""
+    out = []
+    for a, b in zip(pos, neg):
+        out.append(a if b <= 0.0 or 2.0 * a >= b else 3.0 * a - b)
+    return out
 
 
 def after_bump(d: float, rise: float, fall: float) -> float:
@@ -275,31 +332,35 @@ WEIGHT = {
 
 
 # The lanes each motion listens to; its peak falls at the loudest of their
-# onsets. bounce and step hear the bass only where the row has depth.
+# onsets. BACK stands for the score's backbeat lanes (see `backbeat`). The
+# kick-led motions (bounce, surge) hear only the kick and the bass-led dive
+# only the bass; each falls back to the drums where its lane is missing.
 LISTENS = {
-    "bounce": KIT, "step": DRUMS, "orbit": ALL, "glide": ALL,
-    "surge": KICK + BACK + UPPER, "recoil": DRUMS, "flutter": DRUMS + UPPER,
-    "dive": DRUMS + BASS, "pendulum": ALL, "figure8": DRUMS, "box": ALL,
+    "bounce": KICK, "step": DRUMS, "orbit": ALL, "glide": ALL,
+    "surge": KICK, "recoil": DRUMS, "flutter": DRUMS + UPPER,
+    "dive": BASS, "pendulum": ALL, "figure8": DRUMS, "box": ALL,
     "corkscrew": KIT, "spiral": ALL, "slalom": DRUMS, "spring": ALL, "ricochet": ALL,
 }
 
 
-def listens(motion: str, row) -> tuple:
+def listens(motion: str, row, score: Score) -> tuple:
     group = LISTENS[motion]
-    if motion in ("bounce", "step") and row.dims == 3:
-        group = group + BASS
+    if not score.has(group):
+        group = DRUMS
+    if any(lane in group for lane in BACK) and not score.has(BACK):
+        group = tuple(lane for lane in group if lane not in BACK) + backbeat(score)
     return group
 
 
 def peak_for(score: Score, motion: str, row) -> float:
     lo, hi = row.peak
-    v = score.loudest(listens(motion, row))[1]
+    v = score.loudest(listens(motion, row, score))[1]
     return round(lo + (hi - lo) * (0.15 + 0.85 * WEIGHT[motion] * v), 9)
 
 
 # The loudest onsets' accent window: full from 8 pips before such an onset to
-# 32 after, tapering to nothing over 24 pips either side. A motion's peak
-# belongs inside it (from 32 pips before the onset to 56 after).
+# 32 after, tapering to nothing over 24 pips either side, so a motion's peak
+# falls within it.
 ACCENT_BEFORE, ACCENT_AFTER, ACCENT_TAPER = 8, 32, 24
 
 
@@ -350,7 +411,7 @@ def _finish(score, motion, row, x, y, z):
     n = score.period
     if row.dims < 3:
         z = [0.0] * n
-    raw = _accent(score, listens(motion, row), [(x[p], y[p], z[p]) for p in range(n)])
+    raw = _accent(score, listens(motion, row, score), [(x[p], y[p], z[p]) for p in range(n)])
     return scale_to_peak(raw, peak_for(score, motion, row))
 
 
@@ -364,36 +425,49 @@ def _zeros(n):
 
 # ---- club motions -----------------------------------------------------------------
 # bounce: each kick is a downstroke (y, lowest on the kick pip) with a smaller
-# rebound above rest; snares, claps, hats and percussion are side accents on x,
-# alternating left and right; z is the bass lane where the row has depth.
+# rebound above rest; the other lanes are side accents on x, sent by lane
+# (the backbeat right, hats and percussion left) and kept to 0.6 of the
+# downstroke; z is the bass lane (its largest note) where the row has depth.
 
 def bounce(score: Score, row):
-    n = score.period
     y = [-v for v in contour(score, KICK, 10, 40)]
     for t, v in score.events(KICK):
-        for p, d in _window(t, 0, 60, n):
+        for p, d in _window(t, 0, 60, score.period):
             y[p] += 0.3 * v * after_bump(d - 16, 20, 24)
-    x = hits(score, NON_KICK, 6, 26, _alternate)
-    z = hits(score, BASS, 14, 50)
+    back = backbeat(score)
+    others = tuple(lane for lane in NON_KICK if lane not in back)
+    x = [0.6 * c for c in sided(contour(score, back, 6, 26), contour(score, others, 6, 26))]
+    z = [0.6 * c for c in contour(score, BASS, 14, 50)]
     return _finish(score, "bounce", row, x, y, z)
 
 
-# step: every kick or snare/clap onset is a side-step: x eases to the other
-# side (left, right, ...) to a distance of its velocity and holds there until
-# the next step; kick steps dip (y -) on the way, snare steps lift (y +); z is
-# the bass lane where the row has depth.
+# step: every kick or backbeat onset is a side-step: x eases to the kick's
+# side (left) or the backbeat's side (right; the backbeat wins a shared pip)
+# to a distance of its velocity and holds there until the next step; kick
+# steps dip (y -) on the way, backbeat steps lift (y +), and hats add small
+# bobs; z is the bass lane where the row has depth. A score whose steps all
+# fall to one lane (no backbeat, or every kick under a backbeat, as in a
+# one-drop) alternates them instead.
 
 def step(score: Score, row):
     n = score.period
     x = [0.0] * n
     y = [0.0] * n
-    steps = score.events(DRUMS)
-    backs = {t for t, _ in score.events(BACK)}
+    back = backbeat(score)
+    steps = score.events(KICK + back)
+    backs = {t for t, _ in score.events(back)}
     m = len(steps)
+
+    by_lane = 0 < sum(1 for t, _ in steps if t in backs) < m
+
+    def side(i):
+        if by_lane:
+            return 1.0 if steps[i % m][0] in backs else -1.0
+        return _alternate(i % m)
     for i, (t, v) in enumerate(steps if m > 1 else ()):
         gap = ((steps[(i + 1) % m][0] - t) % n) or n
-        prev = steps[i - 1][1] * _alternate((i - 1) % m)
-        target = v * _alternate(i)
+        prev = steps[i - 1][1] * side(i - 1)
+        target = v * side(i)
         ease = min(22, gap)
         lift = 0.55 * v if t in backs else -0.35 * v
         for d in range(gap):
@@ -402,21 +476,24 @@ def step(score: Score, row):
             x[p] = prev + (target - prev) * smoothstep(u)
             if u < 1.0:
                 y[p] = lift * math.sin(math.pi * u) ** 2
-    z = hits(score, BASS, 12, 48)
+    for t, v in score.events(UPPER):
+        for d in range(1, 12):
+            y[(t + d) % n] += 0.12 * v * after_bump(d, 4, 8)
+    z = [0.6 * c for c in contour(score, BASS, 12, 48)]
     return _finish(score, "step", row, x, y, z)
 
 
 # orbit: a circle, one turn per two beats, whose phase runs fastest at the
-# events (event-weighted speed) and whose radius swells with the loudness
-# contour; depth is the contour of everything but the kick, so a kick-only
-# score orbits flat.
+# events (event-weighted speed) and whose radius swells just after each onset
+# with its velocity, never before it; depth is the contour of everything but
+# the kick, so a kick-only score orbits flat.
 
 def orbit(score: Score, row):
     n = score.period
     u = phase(score, 0.08, 4, 20)
     t0, vmax = score.loudest()
     turns = max(1, n // 128)
-    loud = contour(score, ALL, 16, 40)
+    loud = swell(score, ALL, 6, 40)
     depth = contour(score, NON_KICK, 8, 36)
     x, y, z = [], [], []
     for p in range(n):
@@ -429,19 +506,20 @@ def orbit(score: Score, row):
 
 
 # glide: one continuous phrase loop over the whole period (x lateral, z depth,
-# y a double wave) whose phase follows the rhythm and whose size follows the
-# loudness; each bass onset adds a broad gliding excursion down and into depth.
+# y a double wave) whose phase follows the rhythm and whose size follows how
+# busy the score is; each bass onset adds a broad gliding excursion down and
+# into depth.
 
 def glide(score: Score, row):
     n = score.period
     u = phase(score, 0.5, 32, 64)
-    t0, vmax = score.loudest()
-    loud = contour(score, ALL, 48, 96)
+    t0 = score.loudest()[0]
+    busy = density(score, ALL, 32, 64)
     bass = hits(score, BASS, 20, 76)
     x, y, z = [], [], []
     for p in range(n):
         a = TAU * (u[p] - u[t0])
-        g = 0.5 + 0.5 * loud[p] / vmax
+        g = 0.5 + 0.5 * busy[p]
         x.append(g * math.cos(a))
         y.append(0.4 * g * math.sin(2 * a) - 0.4 * bass[p])
         z.append(0.45 * g * math.sin(a) + 0.35 * bass[p])
@@ -450,51 +528,63 @@ def glide(score: Score, row):
 
 # ---- dancefloor motions --------------------------------------------------------
 # surge: each kick thrusts into depth (z, deepest on the kick) along a narrow
-# loop (x out on the way in, back on the way out); snares and claps lift (y);
-# hats add quick alternating lateral ticks.
+# loop (x out on the way in, back on the way out); the backbeat lifts (y),
+# the loudest lift 0.6 of the loudest thrust; hats add quick alternating
+# lateral ticks.
 
 def surge(score: Score, row):
     n = score.period
     x = hits(score, UPPER, 3, 10, lambda i: 0.22 * _alternate(i))
-    z = [0.0] * n
+    z = contour(score, KICK, 6, 40)
     for t, v in score.events(KICK):
         for p, d in _window(t, 6, 40, n):
-            z[p] += v * hit_envelope(d, 6, 40)
             s = (d + 6) / 46
             x[p] += 0.3 * v * math.sin(TAU * s) * math.sin(math.pi * s)
-    y = hits(score, BACK, 12, 36)
+    back = backbeat(score)
+    lift = contour(score, back, 12, 36)
+    if score.has(KICK) and back:
+        k = 0.6 * min(1.0, score.loudest(KICK)[1] / score.loudest(back)[1])
+    else:
+        k = 0.6
+    y = [k * c for c in lift]
     return _finish(score, "surge", row, x, y, z)
 
 
-# recoil: snares and claps push right (x), kicks counter downward (y); every
-# drum hit echoes a dotted eighth later, drawing back out of depth (z -) and
-# a little to the left.
+# recoil: the backbeat pushes right (x), kicks counter downward (y); every
+# drum hit echoes a dotted eighth later, drawing back out of depth (z -, the
+# deepest echo where they overlap) and a little to the left; hats echo
+# faintly.
 
 ECHO = 48
 
 
 def recoil(score: Score, row):
     n = score.period
-    x = contour(score, BACK, 6, 30)
+    back = backbeat(score)
+    x = contour(score, back, 6, 30)
     y = [-v for v in contour(score, KICK, 6, 30)]
     z = [0.0] * n
-    for t, v in score.events(DRUMS):
-        for p, d in _window((t + ECHO) % n, 16, 36, n):
-            e = 0.55 * v * hit_envelope(d, 16, 36)
-            z[p] -= e
-            x[p] -= 0.4 * e
+    for lanes, k in ((KICK + back, 0.55), (UPPER, 0.12)):
+        for t, v in score.events(lanes):
+            for p, d in _window((t + ECHO) % n, 16, 36, n):
+                e = k * v * hit_envelope(d, 16, 36)
+                z[p] = min(z[p], -e)
+                x[p] -= 0.4 * e
     return _finish(score, "recoil", row, x, y, z)
 
 
-# flutter: kicks swing the point left and snares right along a wide arc that
-# bows into depth at its ends (x, z); hats and shakers add fast decaying
+# flutter: kicks swing the point left and the backbeat right along a wide arc
+# that bows into depth at its ends (x, z); on a pip both sound the backbeat
+# wins, so the arc swings both ways, and every kick bows it a little deeper. Hats and shakers add fast decaying
 # tremors, mostly vertical (y), a little in depth.
 
 def flutter(score: Score, row):
     n = score.period
-    s = [b - a for a, b in zip(contour(score, KICK, 16, 56), contour(score, BACK, 16, 56))]
+    kick = contour(score, KICK, 16, 56)
+    s = sided(contour(score, backbeat(score), 16, 56), kick)
     x = [math.sin(1.2 * v) / math.sin(1.2) for v in s]
-    z = [0.55 * (1.0 - math.cos(1.2 * v)) / (1.0 - math.cos(1.2)) for v in s]
+    z = [0.55 * (1.0 - math.cos(1.2 * v)) / (1.0 - math.cos(1.2)) + 0.15 * k
+         for v, k in zip(s, kick)]
     y = [0.0] * n
     for t, v in score.events(UPPER):
         for p, d in _window(t, 0, 24, n):
@@ -504,22 +594,35 @@ def flutter(score: Score, row):
     return _finish(score, "flutter", row, x, y, z)
 
 
-# dive: each bass note drives a broad plunge into depth (z), deepest 16 pips
-# after it and easing back over a beat and a half (overlapping notes: the
-# deepest); kick and snare onsets, one after another, counterweight
-# it: alternately left and right, lifting and drawing out of depth.
+# dive: each bass note drives its own broad plunge into depth (z), deepest a
+# quarter of the way to the next note (at most 16 pips after it) and back at
+# rest by that note (at most a beat and a half); a score without bass plunges
+# at its kicks. Kick and backbeat onsets counterweight it at 0.4 of the
+# plunge: kicks to the left, the backbeat to the right, lifting and drawing
+# out of depth; hats add small bobs.
 
 def dive(score: Score, row):
     n = score.period
+    lane = BASS if score.has(BASS) else KICK
+    notes = score.events(lane)
+    m = len(notes)
     z = [0.0] * n
-    for t, v in score.events(BASS):
-        for d in range(1, 112):
+    for i, (t, v) in enumerate(notes):
+        gap = ((notes[(i + 1) % m][0] - t) % n) or n
+        rise = max(4, min(16, gap // 4))
+        fall = max(8, min(96, gap - rise))
+        for d in range(1, rise + fall):
             p = (t + d) % n
-            z[p] = max(z[p], v * after_bump(d, 16, 96))
-    x = hits(score, DRUMS, 8, 36, _alternate)
-    up = hits(score, DRUMS, 8, 36)
-    y = [0.45 * v for v in up]
-    z = [a - 0.3 * b for a, b in zip(z, up)]
+            z[p] = max(z[p], v * after_bump(d, rise, fall))
+    back = backbeat(score)
+    kick, beat = contour(score, KICK, 8, 36), contour(score, back, 8, 36)
+    x = [0.4 * c for c in sided(beat, kick)]
+    up = [max(a, b) for a, b in zip(kick, beat)]
+    y = [0.3 * c for c in up]
+    for t, v in score.events(UPPER):
+        for d in range(1, 12):
+            y[(t + d) % n] += 0.08 * v * after_bump(d, 4, 8)
+    z = [a - 0.2 * b for a, b in zip(z, up)]
     return _finish(score, "dive", row, x, y, z)
 
 
@@ -547,21 +650,28 @@ def pendulum(score: Score, row):
 
 # figure8: one figure eight per bar in the floor plane (x lateral, z depth),
 # crossing at the centre a quarter bar before and after the lobe tips; the
-# first tip falls on the loudest kick and the lobes expand with the kicks'
-# contour; snares and claps lift the crossing (y).
+# first tip falls on the loudest kick, unless the backbeat sounds with it,
+# then the crossing does (so a kick-and-snare hit lifts the crossing, not a
+# tip). The lobes expand with the kicks' contour, and a little at each hat;
+# the backbeat lifts the crossing (y).
 
 def figure8(score: Score, row):
     n = score.period
     kicks = score.has(KICK)
+    back = backbeat(score)
     t0, vk = score.loudest(KICK) if kicks else score.loudest(DRUMS)
     bars = max(1, n // BAR)
+    f0 = math.pi / 2
+    if any(min((t - t0) % n, (t0 - t) % n) <= 8 for t, _ in score.events(back)):
+        f0 = 0.0
     kick = contour(score, KICK, 32, 64)
-    lift = contour(score, BACK, 20, 44)
-    vmax = score.loudest(DRUMS)[1]
+    ticks = contour(score, UPPER, 4, 16)
+    lift = contour(score, back, 20, 44)
+    vmax = score.loudest(KICK + back)[1]
     x, y, z = [], [], []
     for p in range(n):
-        f = TAU * bars * (p - t0) / n + math.pi / 2
-        a = 0.45 + 0.55 * kick[p] / vk
+        f = TAU * bars * (p - t0) / n + f0
+        a = 0.45 + 0.55 * kick[p] / vk + 0.08 * ticks[p]
         x.append(a * math.sin(f))
         z.append(1.3 * a * math.sin(f) * math.cos(f))
         y.append(0.85 * lift[p] / vmax)
@@ -569,8 +679,9 @@ def figure8(score: Score, row):
 
 
 # box: a rounded square (superellipse) toured once per bar, its phase advancing
-# mostly at the events, so the point steps round the corners with the rhythm;
-# corners alternate near and far in depth, and the loudness sizes the box.
+# mostly at the events, so the point rests on a corner at each onset and
+# steps round to the next with the rhythm; corners alternate near and far in
+# depth, and the loudness changes the box's size by at most a tenth.
 
 def box(score: Score, row):
     n = score.period
@@ -580,10 +691,10 @@ def box(score: Score, row):
     loud = contour(score, ALL, 24, 64)
     x, y, z = [], [], []
     for p in range(n):
-        a = TAU * tours * (u[p] - u[t0])
+        a = TAU * tours * (u[p] - u[t0]) + math.pi / 4
         c, s = math.cos(a), math.sin(a)
         norm = (c ** 6 + s ** 6) ** (1 / 6)
-        g = 0.6 + 0.4 * loud[p] / vmax
+        g = 0.9 + 0.1 * loud[p] / vmax
         x.append(g * c / norm)
         y.append(g * s / norm)
         z.append(0.5 * g * math.sin(2 * a))
@@ -591,16 +702,17 @@ def box(score: Score, row):
 
 
 # corkscrew: two even orbital turns per loop riding one depth wave (z); the
-# radius swells with the contour of the drum kit's events.
+# radius swells with how busy the score is (kit and bass), so ghost notes
+# widen it too.
 
 def corkscrew(score: Score, row):
     n = score.period
-    t0, vmax = score.loudest(KIT)
-    kit = contour(score, KIT, 12, 56)
+    t0 = score.loudest(KIT)[0]
+    kit = density(score, ALL, 12, 56)
     x, y, z = [], [], []
     for p in range(n):
         w = TAU * (p - t0) / n
-        r = 0.45 + 0.55 * kit[p] / vmax
+        r = 0.45 + 0.55 * kit[p]
         x.append(r * math.cos(2 * w))
         y.append(r * math.sin(2 * w))
         z.append(0.65 * math.cos(w))
@@ -609,44 +721,53 @@ def corkscrew(score: Score, row):
 
 # spiral: two turns per loop whose radius contracts to 0.3 halfway round and
 # expands back (widest at the loudest onset, where the loop also closes its
-# phase), breathing a little with the loudness; depth rises while the spiral
-# contracts and falls while it expands.
+# phase), breathing a little with how busy the score is; depth rises while
+# the spiral contracts and falls while it expands.
 
 def spiral(score: Score, row):
     n = score.period
     u = phase(score, 0.6, 8, 32)
-    t0, vmax = score.loudest()
-    loud = contour(score, ALL, 16, 48)
+    t0 = score.loudest()[0]
+    busy = density(score, ALL, 16, 48)
     x, y, z = [], [], []
     for p in range(n):
         w = TAU * (p - t0) / n
         a = 2 * TAU * (u[p] - u[t0])
-        r = (0.3 + 0.7 * (0.5 + 0.5 * math.cos(w))) * (0.75 + 0.25 * loud[p] / vmax)
+        r = (0.3 + 0.7 * (0.5 + 0.5 * math.cos(w))) * (0.75 + 0.25 * busy[p])
         x.append(r * math.cos(a))
         y.append(r * math.sin(a))
         z.append(0.55 * math.sin(w))
     return _finish(score, "spiral", row, x, y, z)
 
 
-# slalom: an S of lateral travel, one sway each way per bar (x), turned into
-# depth by a counter-motion a quarter sway behind (z); kicks lift (y) and each
-# snare or clap cuts back: a quick lateral jab against the current sway.
+# slalom: S-shaped travel in the floor plane: depth (z) runs down and back
+# once per two bars while the lateral sway is a function of it,
+# x = sin(pi z), so the path traces one S (a sway each way) on the way down
+# and retraces it on the way back; the sway's extreme falls on the loudest
+# kick and swells a little with the drums and hats. Kicks lift (y) less than the sway
+# and each backbeat hit cuts back: a quick lateral jab against the current
+# sway.
 
 def slalom(score: Score, row):
     n = score.period
-    t0, vmax = score.loudest(DRUMS)
-    bars = max(1, n // BAR)
+    back = backbeat(score)
+    t0 = score.loudest(KICK)[0] if score.has(KICK) else score.loudest(KICK + back)[0]
+    vmax = score.loudest(KICK + back)[1]
+    cycles = max(1, n // 512)
+    drums = contour(score, KICK + back, 24, 48)
+    ticks = contour(score, UPPER, 4, 16)
     x, z = [], []
     for p in range(n):
-        w = TAU * bars * (p - t0) / n
-        x.append(0.5 * math.cos(w))
-        z.append(-0.45 * math.sin(w))
+        w = TAU * cycles * (p - t0) / n + math.pi / 3
+        amp = 0.85 + 0.15 * drums[p] / vmax + 0.05 * ticks[p]
+        x.append(amp * math.sin(math.pi * math.cos(w)))
+        z.append(0.6 * math.cos(w))
     sway = list(x)
-    for t, v in score.events(BACK):
+    for t, v in score.events(back):
         side = 1.0 if sway[t] >= 0 else -1.0
         for p, d in _window(t, 4, 26, n):
-            x[p] -= 0.6 * side * v * hit_envelope(d, 4, 26)
-    y = contour(score, KICK, 8, 32)
+            x[p] -= 0.5 * side * v * hit_envelope(d, 4, 26)
+    y = [0.75 * c for c in contour(score, KICK, 8, 32)]
     return _finish(score, "slalom", row, x, y, z)
 
 
