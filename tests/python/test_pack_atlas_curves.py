@@ -505,6 +505,33 @@ def test_orbits_are_ellipses_with_unequal_horizontal_and_vertical_ripples(
     assert abs(ax[h] - ay[v]) > 0.05 * ax[laps]
 
 
+def largest_backward_run(table, direction):
+    """Largest angle (rad) by which the (x, y) path turns back about the
+    centre in one stretch, against its net direction (+1 or -1)."""
+    n = len(table)
+    angle = [math.atan2(v[Y], v[X]) for v in table]
+    worst = run = 0.0
+    for p in range(2 * n):  # twice round, so a stretch over the seam counts
+        step = (angle[p % n] - angle[p % n - 1] + math.pi) % (2 * math.pi) - math.pi
+        run = min(run + direction * step, 0.0)
+        worst = min(worst, run)
+    return -worst
+
+
+@pytest.mark.parametrize("name, laps, h, v", shipped_items(ORBITS))
+def test_orbits_go_round_the_centre_and_keep_clear_of_it(name, laps, h, v, module_table):
+    # a ripple stronger than the ellipse's radius in its lane turns the orbit
+    # into an S-shaped wiggle (winding 0, brushing the centre), a bow-tie or
+    # an inner loop that runs back round the centre
+    table = module_table(name)
+    wound = turns(table)
+    assert abs(wound) == pytest.approx(laps, abs=1e-6)
+    peak = max(max(abs(v[X]), abs(v[Y])) for v in table)
+    assert min(radius(table)) >= 0.25 * peak
+    # small ripple loops may turn back a little, never by a visible arc
+    assert largest_backward_run(table, math.copysign(1, wound)) < 0.15
+
+
 # ---- weave_ --------------------------------------------------------------------
 
 WEAVES = [(f"weave_{h}_{v}", h, v) for h, v in (

@@ -99,26 +99,47 @@ def test_space_weave_lanes_are_single_cycles_with_distinct_phases(cycles, module
 
 # ---- mech_ ---------------------------------------------------------------------
 
-@pytest.mark.parametrize("name, revs, rod", [
-    ("mech_piston_short", 2, (1.0, 1.5)),
-    ("mech_piston_long", 1, (3.0, 6.0)),
-    ("mech_piston_balance", 1, (1.5, 3.5)),
+# balance: the balance mass's lateral and depth swing (crank radii) on its
+# twice-speed shaft, none on the plain pistons
+@pytest.mark.parametrize("name, revs, rod, balance", [
+    ("mech_piston_short", 2, (1.0, 1.3), (0.0, 0.0)),
+    ("mech_piston_long", 1, (3.0, 6.0), (0.0, 0.0)),
+    ("mech_piston_balance", 1, (1.3, 1.5), (0.35, 0.8)),
 ])
-def test_slider_crank_rod_keeps_its_length(name, revs, rod, module_table):
+def test_slider_crank_rod_keeps_its_length(name, revs, rod, balance, module_table):
     row = shipped(name)
     t = module_table(name)
     quarter = row.period // (4 * revs)
-    k = t[quarter][X]  # the crank pin's lateral at a quarter turn: one radius
+    # the lateral at a quarter turn, where the balance mass has no lateral:
+    # one crank radius
+    k = t[quarter][X]
     assert t[2 * quarter][Y] - t[0][Y] == pytest.approx(-2 * k)  # stroke = 2 radii
     # the slider's drop at a quarter turn gives the rod: sqrt(L^2 - 1) - L = u
     u = t[quarter][Y] / k
     length = -(1 + u * u) / (2 * u)
     assert rod[0] < length < rod[1]
-    for p, (x, y, _) in enumerate(t):
+    lateral, depth = balance
+    for p, (x, y, z) in enumerate(t):
         a = 2 * math.pi * revs * p / row.period
-        assert x == pytest.approx(k * math.sin(a), abs=1e-11)
-        # crank pin (x, k cos a) to slider (0, y + k L)
-        assert math.hypot(x, y + k * length - k * math.cos(a)) == pytest.approx(k * length, abs=1e-9)
+        assert x == pytest.approx(k * (math.sin(a) - lateral * math.sin(2 * a)), abs=1e-11)
+        assert z == pytest.approx(-k * depth * math.cos(2 * a), abs=1e-11)
+        # crank pin (k sin a, k cos a) to slider (0, y + k L)
+        assert math.hypot(k * math.sin(a), y + k * length - k * math.cos(a)) == pytest.approx(
+            k * length, abs=1e-9)
+
+
+def test_short_rod_slider_lingers_round_the_bottom(module_table):
+    # with a short rod the slider spends longer in the lower half of its
+    # stroke than in the upper; with a long one the halves nearly match
+    def low_share(name):
+        y = lane(module_table(name), Y)
+        middle = (max(y) + min(y)) / 2
+        return sum(1 for v in y if v < middle) / len(y)
+    for name in ("mech_piston_short", "mech_piston_long", "mech_piston_balance"):
+        shipped(name)
+    assert low_share("mech_piston_short") > 0.6
+    assert low_share("mech_piston_balance") > 0.6
+    assert low_share("mech_piston_long") < 0.55
 
 
 def stroke_pips(x):
@@ -146,9 +167,11 @@ def test_whitworth_forward_stroke_takes_twice_the_return(module_table):
     assert len(extrema(lane(t, Y), 0.5)) == 2
 
 
-@pytest.mark.parametrize("name, lobes", [
-    ("mech_elliptic_cam", 1), ("mech_two_lobe_cam", 2), ("mech_three_lobe_cam", 3)])
-def test_cam_lobes_and_flat_follower(name, lobes, module_table):
+# travel: the share of its size at which the contact's travel is drawn
+@pytest.mark.parametrize("name, lobes, travel", [
+    ("mech_elliptic_cam", 1, 1.0), ("mech_two_lobe_cam", 2, 0.3),
+    ("mech_three_lobe_cam", 3, 0.15)])
+def test_cam_lobes_and_flat_follower(name, lobes, travel, module_table):
     row = shipped(name)
     t = module_table(name)
     x, y = lane(t, X), lane(t, Y)
@@ -159,7 +182,10 @@ def test_cam_lobes_and_flat_follower(name, lobes, module_table):
     dpsi = 2 * math.pi * 2 / n
     for p in range(n):
         slope = (y[(p + 1) % n] - y[p - 1]) / (2 * dpsi)
-        assert x[p] == pytest.approx(slope, abs=0.01 * max(x))
+        assert x[p] == pytest.approx(travel * slope, abs=0.01 * max(x))
+    if lobes > 1:
+        # the steep lobes' slide is drawn small, so the lift leads the picture
+        assert max(y) - min(y) > 1.2 * (max(x) - min(x))
 
 
 def test_cam_return_dwells_between_equal_rise_and_return(module_table):
@@ -277,6 +303,14 @@ def test_poly_lanes_pulse_a_and_b_times_and_only_the_right_one_has_depth(a, b, m
     for o in right[1:]:
         if y[o] == 0.0:
             assert x[o] > 0.0
+    # on x both lanes show every pulse where it falls: a lean right peaking
+    # on each right-lane onset, a lean left bottoming on each left-lane one
+    # (the shared downbeat nets to the left), and no other turn
+    n = len(x)
+    peaks = [p for p in range(n) if x[p] > 0.0 and x[p] > x[p - 1] and x[p] >= x[(p + 1) % n]]
+    troughs = [p for p in range(n) if x[p] < 0.0 and x[p] < x[p - 1] and x[p] <= x[(p + 1) % n]]
+    assert peaks == right[1:]
+    assert troughs == left
 
 
 # ---- meter_ --------------------------------------------------------------------

@@ -393,8 +393,13 @@ for _kind, _counts in NOISE_PATHS:
 #   y = dir * aspect sin(turns theta + start) + av sin(v theta + pv),
 # theta = 2 pi p / 512: the horizontal ripple has h cycles per loop and the
 # vertical one v, with h != v and ah != av. Members span one and two turns,
-# either direction, flat to tall ellipses (aspect 0.35-1.6), ripples from a
-# faint 0.08 to a dominant 0.45, and low to high harmonic numbers:
+# either direction, flat to tall ellipses (aspect 0.5-1.6), ripples from a
+# faint 0.06 to a strong 0.4, and low to high harmonic numbers. Each ripple
+# stays well inside its lane's ellipse radius, so every member still orbits:
+# it winds `turns` times round the centre, keeps clear of it (at least 0.25
+# of the peak away), and its angle about the centre never runs back by more
+# than a small ripple loop (0.15 rad), so no member folds into an S, a
+# bow-tie or an inner loop:
 #
 #     turns dir aspect start  h   ah    ph    v   av    pv
 ORBIT_HARMONICS = [
@@ -402,15 +407,15 @@ ORBIT_HARMONICS = [
     (1, -1, 1.0, 0.5, 5, 0.12, 1.0, 2, 0.35, 0.0),  # 02
     (1, +1, 1.6, 1.0, 2, 0.40, 0.5, 7, 0.08, 0.0),  # 03
     (2, +1, 0.5, 0.0, 6, 0.18, 0.0, 10, 0.12, 1.2),  # 04
-    (1, +1, 0.35, 1.5, 7, 0.10, 0.0, 4, 0.45, 0.5),  # 05
+    (1, +1, 0.8, 1.5, 7, 0.06, 0.0, 4, 0.28, 0.5),  # 05
     (2, -1, 1.3, 0.8, 4, 0.30, 1.5, 5, 0.15, 0.0),  # 06
-    (1, -1, 0.8, 2.2, 4, 0.45, 0.0, 3, 0.20, 1.0),  # 07
+    (1, -1, 0.8, 2.2, 4, 0.28, 0.0, 3, 0.16, 1.0),  # 07
     (1, +1, 1.2, 0.3, 9, 0.08, 0.0, 6, 0.15, 0.0),  # 08
     (2, +1, 0.9, 2.0, 3, 0.35, 0.0, 8, 0.20, 0.0),  # 09
-    (1, -1, 0.45, 0.6, 2, 0.15, 1.0, 3, 0.40, 2.0),  # 10
+    (1, -1, 0.6, 0.6, 2, 0.12, 2.5, 3, 0.22, 2.0),  # 10
     (1, +1, 1.45, 2.6, 3, 0.22, 2.0, 9, 0.12, 0.5),  # 11
     (2, -1, 0.65, 1.3, 8, 0.14, 0.5, 3, 0.38, 0.0),  # 12
-    (1, +1, 0.7, 1.8, 6, 0.30, 0.0, 4, 0.12, 2.5),  # 13
+    (1, +1, 0.7, 1.8, 6, 0.22, 0.0, 4, 0.12, 2.5),  # 13
     (1, -1, 1.1, 0.9, 3, 0.10, 0.0, 2, 0.28, 1.5),  # 14
     (2, +1, 1.55, 2.8, 5, 0.25, 1.0, 6, 0.40, 0.3),  # 15
     (1, +1, 0.9, 2.4, 5, 0.38, 0.8, 7, 0.22, 0.0),  # 16

@@ -124,6 +124,9 @@ for _c in SPACE_WEAVES:
 #     h'(psi). The elliptic cam (axes 1 and 0.6) turns about a focus: one
 #     lobe per turn. The lobed cams are h = R0 + H ((1 + cos n psi)/2)^m
 #     with n = 2, m = 2 and n = 3, m = 3 (R0 large enough to stay convex).
+#     Their flanks are steep, so at full size the contact's sideways slide
+#     would outgrow the lift; it is drawn at 0.3 (two lobes) and 0.15 (three)
+#     of its size, and the x-y picture is the follower rising and falling.
 #   escapement: a point on the escape wheel rim; the wheel advances one of
 #     eight teeth per beat, a small recoil (pips 0-8) then a smoothstep
 #     advance over pips 4-24, and rests for the rest of the beat.
@@ -142,9 +145,15 @@ for _c in SPACE_WEAVES:
 #     rocker 1.0; x, y the coupler point half way along the coupler and 0.8
 #     below it, whose coupler curve is a figure eight; z the rocker's swing,
 #     0.3 per radian.
-#   piston_balance: slider-crank (L = 2.6, one revolution) on y, crank pin
-#     lateral on x, and a balance mass turning opposite the pin on a shaft
-#     set in the depth plane, whose depth is z = -0.8 cos theta.
+#   piston_balance: a short-rod slider-crank (L = 1.4, one revolution) on
+#     y, whose slider lingers round the bottom and turns quickly over the
+#     top, with a balance mass on a shaft geared to twice crank speed (it
+#     answers the short rod's strong second-order shake). The mass swings
+#     0.8 through depth, z = -0.8 cos 2 theta, and its shaft lies obliquely,
+#     so 0.35 of its counter-motion shows on x against the crank pin:
+#     x = sin theta - 0.35 sin 2 theta. The x-y picture is a tent, narrow
+#     over the top dead centre and broad and flat along the bottom, unlike
+#     the round loops of the plain pistons.
 #   cam_return: a pivoted roller-follower arm on a dwell-rise-dwell-return
 #     cam, two turns: cycloidal rise over 120 degrees, dwell 60, cycloidal
 #     return 120, dwell 60. The point is the arm tip (length 1) rocking 0.9
@@ -216,9 +225,10 @@ def mech_whitworth(row):
     return _finish(row, at)
 
 
-def _flat_follower(row, support, revs=2):
-    """Flat-faced follower: lift h(psi), contact travel h'(psi) (central
-    difference of the closed profile)."""
+def _flat_follower(row, support, travel=1.0, revs=2):
+    """Flat-faced follower: lift h(psi), and the contact point's travel
+    h'(psi) (central difference of the closed profile) drawn at `travel` of
+    its size."""
     eps = 1e-6
     lifts = [support(_crank_angle(p, revs)) for p in range(row.period)]
     mean = sum(lifts) / len(lifts)
@@ -226,7 +236,7 @@ def _flat_follower(row, support, revs=2):
     def at(p):
         psi = _crank_angle(p, revs)
         slope = (support(psi + eps) - support(psi - eps)) / (2 * eps)
-        return (slope, lifts[p] - mean, 0.0)
+        return (travel * slope, lifts[p] - mean, 0.0)
     return _finish(row, at)
 
 
@@ -241,14 +251,18 @@ def mech_elliptic_cam(row):
     return _flat_follower(row, support)
 
 
-def _lobed_cam(row, lobes, sharpness):
+def _lobed_cam(row, lobes, sharpness, travel):
     def support(psi):
         return 4.0 + ((1.0 + math.cos(lobes * psi)) / 2) ** sharpness
-    return _flat_follower(row, support)
+    return _flat_follower(row, support, travel)
 
 
-_register("mech_two_lobe_cam", _lobed_cam, 2, 2)
-_register("mech_three_lobe_cam", _lobed_cam, 3, 3)
+# the contact travel drawn at 0.3 and 0.15 of its size (the three-lobe
+# cam's steeper flanks slide the contact nearly twice as far), so that the
+# lift spans 1.3 and 1.4 times the travel, where at full size it spanned
+# under half of it
+_register("mech_two_lobe_cam", _lobed_cam, 2, 2, 0.3)
+_register("mech_three_lobe_cam", _lobed_cam, 3, 3, 0.15)
 
 
 @design
@@ -348,13 +362,20 @@ def mech_crank_rocker(row):
     return scale_to_peak([tuple(c - m for c, m in zip(v, mean)) for v in values], row.peak)
 
 
+PISTON_BALANCE_ROD = 1.4
+# the balance mass's swing on its twice-speed shaft: lateral, depth
+BALANCE_SWING = (0.35, 0.8)
+
+
 @design
 def mech_piston_balance(row):
-    rod = 2.6
+    rod = PISTON_BALANCE_ROD
+    lateral, depth = BALANCE_SWING
 
     def at(p):
         a = _crank_angle(p, 1)
-        return (math.sin(a), _slider(a, rod) - rod, -0.8 * math.cos(a))
+        return (math.sin(a) - lateral * math.sin(2 * a), _slider(a, rod) - rod,
+                -depth * math.cos(2 * a))
     return _finish(row, at)
 
 
@@ -415,28 +436,59 @@ for _k, _n in EUCLID:
 # shared boundary, pip 0, and the pairs are coprime, so that is their only
 # common onset. A left pulse leans hard left (-x) and lifts y; a right pulse
 # leans a little right (+x, half as far) and pushes through depth (z), so y
-# carries the left lane alone and z the right lane alone, and x is their tug
-# of war. Each pulse rises 8 pips into its onset and decays over 0.6 of its
-# lane's spacing (64 pips at most); the first pulse of each lane is full
-# size, the rest 0.7. Members vary a (2 to 7) against b (5 to 10).
+# carries the left lane alone and z the right lane alone. Each pulse there
+# rises 8 pips into its onset and decays over 0.6 of its lane's spacing (64
+# pips at most); the first pulse of each lane is full size, the rest 0.7.
+# On x the two lanes take turns: every onset of either lane is one lean, and
+# each lean has eased back to the centre before the next onset's rise (its
+# decay capped as on its own lane; where two onsets fall closer than 16
+# pips, the rise shortens to half the gap). So no slow left decay can hide
+# or shift a right lean: x dips at every left onset and peaks at every
+# right one, on the onset pip, and the shared downbeat leans left by the
+# difference, -1 + 0.5. Members vary a (2 to 7) against b (5 to 10).
 
 POLY = [(2, 5), (2, 7), (2, 9), (3, 5), (3, 7), (3, 8), (3, 10), (4, 5),
         (4, 7), (4, 9), (5, 6), (5, 7), (5, 8), (5, 9), (6, 7), (7, 8)]
 
+POLY_ATTACK = 8
 
-def _pulse_train(period, count):
-    onsets = [nearest_pip(period * k, count) for k in range(count)]
+
+def _pulses(period, count):
+    """(onset, amplitude, longest decay) of a train of `count` pulses."""
     decay = min(0.6 * period / count, 64)
-    return hit_lane(period, [(o, 1.0 if k == 0 else 0.7, 8, decay)
-                             for k, o in enumerate(onsets)])
+    return [(nearest_pip(period * k, count), 1.0 if k == 0 else 0.7, decay)
+            for k in range(count)]
+
+
+def _pulse_lane(period, pulses):
+    return hit_lane(period, [(o, amp, POLY_ATTACK, d) for o, amp, d in pulses])
+
+
+def _turn_taking(period, *trains):
+    """One lane of the trains' pulses that never overlap: pulses on one pip
+    merge (amplitudes add, the shorter decay), and each decays out before
+    the next one's rise begins."""
+    merged = {}
+    for o, amp, d in (p for train in trains for p in train):
+        a0, d0 = merged.get(o, (0.0, d))
+        merged[o] = (a0 + amp, min(d0, d))
+    onsets = sorted(merged)
+    gaps = [(onsets[(i + 1) % len(onsets)] - o) % period or period
+            for i, o in enumerate(onsets)]
+    rises = [min(POLY_ATTACK, gaps[i - 1] // 2) for i in range(len(onsets))]
+    return hit_lane(period, [
+        (o, merged[o][0], rises[i],
+         min(merged[o][1], gaps[i] - rises[(i + 1) % len(onsets)]))
+        for i, o in enumerate(onsets)])
 
 
 def _poly(row, a, b):
     n = row.period
-    left, right = _pulse_train(n, a), _pulse_train(n, b)
-    x = [0.5 * r - l for l, r in zip(left, right)]
-    y = [0.7 * l for l in left]
-    return scale_to_peak(lanes(n, x, y, right), row.peak)
+    left, right = _pulses(n, a), _pulses(n, b)
+    x = _turn_taking(n, [(o, -amp, d) for o, amp, d in left],
+                     [(o, 0.5 * amp, d) for o, amp, d in right])
+    y = [0.7 * v for v in _pulse_lane(n, left)]
+    return scale_to_peak(lanes(n, x, y, _pulse_lane(n, right)), row.peak)
 
 
 for _a, _b in POLY:
