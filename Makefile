@@ -12,7 +12,7 @@ BUILD := build/wheel
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
 
-.PHONY: all demo gallery test install native-deps bench digests clean
+.PHONY: all demo gallery test install native-deps bench digests clean sanitize checked-deps valgrind fuzz
 
 all: test
 
@@ -35,9 +35,44 @@ install: $(VENV)/.ready native-deps
 	$(PY) -m pip install --quiet --no-build-isolation --no-deps \
 	  -Cbuild-dir=$(BUILD) -Ccmake.define.VELMORA_BUILD_TESTS=ON .
 
-test: install
+test: install checked-deps
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(PY) -m pytest -q tests/python
+	$(run_valgrind)
+	tools/sanitize.sh $(PY)
+
+# ---- checked runs -------------------------------------------------------------
+# `make test` ends with these two; each also runs on its own.
+#   sanitize   AddressSanitizer + UBSan build in build/asan, both suites (tools/sanitize.sh)
+#   valgrind   memcheck over the native tests and tests/valgrind/workload.py
+#   fuzz       libFuzzer over the native constructors for FUZZ_SECONDS (clang)
+VALGRIND := valgrind --quiet --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite \
+  --show-leak-kinds=definite --error-exitcode=1 --num-callers=40 --suppressions=tests/valgrind/python.supp
+FUZZ_SECONDS ?= 60
+
+checked-deps:
+	@tools/need-debian-packages.sh libasan8 libubsan1 valgrind
+
+define run_valgrind
+$(VALGRIND) $(BUILD)/tests/native/velmora_native_tests --gtest_brief=1
+PYTHONMALLOC=malloc $(VALGRIND) $(PY) tests/valgrind/workload.py
+endef
+
+sanitize: $(VENV)/.ready native-deps checked-deps
+	tools/sanitize.sh $(PY)
+
+valgrind: install checked-deps
+	$(run_valgrind)
+
+fuzz: $(VENV)/.ready
+	@tools/need-debian-packages.sh clang libclang-rt-dev
+	mkdir -p build/fuzz/corpus
+	PATH="$(CURDIR)/$(VENV)/bin:$$PATH" cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPython_EXECUTABLE=$(CURDIR)/$(PY) -DVELMORA_BUILD_FUZZ=ON \
+	  -DVELMORA_SANITIZE=address,undefined >build/fuzz.configure.log
+	PATH="$(CURDIR)/$(VENV)/bin:$$PATH" cmake --build build/fuzz --target velmora_fuzz
+	build/fuzz/tests/fuzz/velmora_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  -artifact_prefix=build/fuzz/ build/fuzz/corpus
 
 define render_gallery
 $(PY) -m pip install --quiet -r requirements/gallery.txt

@@ -1,6 +1,8 @@
 // User patterns layered over the built-in patterns in one name space.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +17,14 @@ namespace velmora {
 // built-in is accepted and dropped, any difference is refused.
 class PatternLibrary {
 public:
+    static constexpr std::size_t max_patterns = 1024;
+    static constexpr std::uint64_t max_rows = std::uint64_t{1} << 20;  // over all patterns given
+
+    // The constructor's first check, for callers that know the count before
+    // they have the patterns: throws std::invalid_argument "Too many
+    // patterns" when `count` exceeds max_patterns.
+    static void require_pattern_count(std::size_t count);
+
     // Throws std::invalid_argument, the first faulty pattern in input order
     // deciding: "Too many patterns" (checked before all else),
     // "Empty/moved-from pattern", "Duplicate pattern name: <name>",

@@ -1,6 +1,7 @@
 // A user-defined looping pattern: one Offset3 per pip of its loop.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,11 +17,15 @@ namespace velmora {
 // constructor can never produce.
 class SampledPattern {
 public:
+    // Most rows a pattern holds.
+    static constexpr std::size_t max_samples = 65535;
+
     // Throws std::invalid_argument, checking in this order:
     //   "Invalid pattern name": 1..128 bytes of a-z 0-9 _, first byte a-z;
+    //   "Pattern description must be valid UTF-8" (strict, as Python decodes
+    //     it; otherwise stored unchanged, any length, empty included);
     //   "A pattern requires 1..65535 samples (one per pip)";
     //   "Pattern samples must be finite and within [-1, 1]".
-    // The description is stored unchanged and never validated.
     SampledPattern(std::string name, std::string description, std::vector<Offset3> samples);
 
     SampledPattern(const SampledPattern&) = default;

@@ -2,6 +2,7 @@
 // one value per named axis. Never loops.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,13 @@ namespace velmora {
 
 class SampledRecording {
 public:
+    // Most values (axes x rows) a recording holds: 64 MiB of doubles.
+    static constexpr std::size_t max_values = 8388608;
+
+    // The size check of the constructor: at least one axis and one row, at
+    // most max_values values, and the last row's pip within int.
+    static bool sizes_within_limits(std::size_t axes, std::size_t rows, int start_pip) noexcept;
+
     // Throws std::invalid_argument, checking in this order:
     //   name: "Invalid identifier";
     //   tempo and origin: "A finite positive BPM and beat origin are required";

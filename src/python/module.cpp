@@ -3,6 +3,7 @@
 // translation of exceptions raised while registering into ImportError.
 #include <pybind11/pybind11.h>
 
+#include "bound_types.hpp"
 #include "registration.hpp"
 #include "velmora/offset3.hpp"
 

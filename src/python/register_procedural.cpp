@@ -1,5 +1,6 @@
 #include <pybind11/pybind11.h>
 
+#include "bound_types.hpp"
 #include "registration.hpp"
 #include "velmora/procedural.hpp"
 

@@ -10,11 +10,11 @@
 #include "../core/identifier.hpp"
 
 namespace velmora {
-namespace {
 
-constexpr std::size_t kMaxValues = 8388608;  // 2^23 doubles, 64 MiB
-
-}  // namespace
+bool SampledRecording::sizes_within_limits(std::size_t axes, std::size_t rows, int start_pip) noexcept {
+    return axes != 0 && axes <= max_values && rows != 0 && rows <= max_values / axes &&
+           static_cast<std::int64_t>(start_pip) + static_cast<std::int64_t>(rows) < 2147483648LL;
+}
 
 SampledRecording::SampledRecording(std::string name, std::vector<std::string> dimensions,
                                    const std::vector<std::vector<double>>& samples, double bpm,
@@ -34,8 +34,7 @@ SampledRecording::SampledRecording(std::string name, std::vector<std::string> di
     }
     const std::size_t axes = dimensions_.size();
     const std::size_t rows = samples.size();
-    if (axes == 0 || axes > kMaxValues || rows == 0 || rows > kMaxValues / axes ||
-        static_cast<std::int64_t>(start_pip_) + static_cast<std::int64_t>(rows) >= 2147483648LL) {
+    if (!sizes_within_limits(axes, rows, start_pip_)) {
         throw std::invalid_argument("Empty recording or recording resource limit exceeded");
     }
     {

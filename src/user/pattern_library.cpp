@@ -11,9 +11,6 @@
 namespace velmora {
 namespace {
 
-constexpr std::size_t kMaxPatterns = 1024;
-constexpr std::uint64_t kMaxRows = 1u << 20;
-
 [[noreturn]] void refuse_override(const std::string& name) {
     throw std::invalid_argument("Cannot override default pattern: " + name);
 }
@@ -37,10 +34,14 @@ void require_exact_repeat(const SampledPattern& p, const PatternInfo& entry) {
 
 }  // namespace
 
-PatternLibrary::PatternLibrary(std::vector<SampledPattern> patterns) {
-    if (patterns.size() > kMaxPatterns) {
+void PatternLibrary::require_pattern_count(std::size_t count) {
+    if (count > max_patterns) {
         throw std::invalid_argument("Too many patterns");
     }
+}
+
+PatternLibrary::PatternLibrary(std::vector<SampledPattern> patterns) {
+    require_pattern_count(patterns.size());
     const std::vector<PatternInfo>& defaults = velmora::catalogue();
     std::unordered_set<std::string> seen;
     std::uint64_t rows = 0;
@@ -52,7 +53,7 @@ PatternLibrary::PatternLibrary(std::vector<SampledPattern> patterns) {
             throw std::invalid_argument("Duplicate pattern name: " + p.name());
         }
         rows += static_cast<std::uint64_t>(p.period_pips());
-        if (rows > kMaxRows) {
+        if (rows > max_rows) {
             throw std::invalid_argument("Pattern pack is too large");
         }
         const PatternInfo* match = nullptr;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "../core/identifier.hpp"
+#include "utf8.hpp"
 
 namespace velmora {
 namespace {
@@ -25,7 +26,11 @@ SampledPattern::SampledPattern(std::string name, std::string description,
     if (!detail::is_identifier(name_)) {
         throw std::invalid_argument("Invalid pattern name");
     }
-    if (samples_.empty() || samples_.size() > 65535) {
+    // Python reads the description back as a str on every access.
+    if (!detail::is_utf8(description_)) {
+        throw std::invalid_argument("Pattern description must be valid UTF-8");
+    }
+    if (samples_.empty() || samples_.size() > max_samples) {
         throw std::invalid_argument("A pattern requires 1..65535 samples (one per pip)");
     }
     for (const Offset3& row : samples_) {

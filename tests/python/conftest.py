@@ -8,6 +8,10 @@ import sys
 from pathlib import Path
 
 import pytest
+from hypothesis import settings
+
+# `pytest --hypothesis-profile=deep` runs 10^5 examples per property test.
+settings.register_profile("deep", max_examples=100_000, deadline=None)
 
 GEN = Path(__file__).resolve().parents[2] / "src" / "packs" / "gen"
 sys.path.insert(0, str(GEN))

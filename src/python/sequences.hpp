@@ -1,0 +1,67 @@
+// Ordered-data arguments, read with bounds.
+//
+// pybind11's own containers take a set or a dict view as a list (its order
+// then follows the hash seed), consume a generator to its end before looking
+// at its length, trust __len__ while copying into a fixed-size row, and copy
+// every element before a constructor can say the input is too large. The
+// bindings instead take such arguments as `Ordered<T>`: the caster only checks
+// that the object is ordered data, and the binding reads the items itself,
+// once each, checking the limits before it converts anything.
+#pragma once
+
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace velmora::python {
+
+// A sequence (str and bytes excepted), or, where implicit conversion is
+// allowed, a generator, map or zip object. `Rendered` is the container type
+// whose annotation the signature shows.
+template <typename Rendered>
+struct Ordered {
+    pybind11::object src;
+};
+
+bool is_ordered(pybind11::handle src, bool convert);
+
+// Takes the items of `src` in order into `out` (cleared first) and returns
+// true when there are at most `limit`. Otherwise returns false, having read
+// no more than `limit` + 1 items; a sequence whose len() exceeds `limit` is
+// not read at all. Exact lists and tuples are copied in one step, so Python
+// code run later (while converting an item) cannot change what was taken.
+bool take_items(pybind11::handle src, std::size_t limit, std::vector<pybind11::object>& out);
+
+// Fails the call with pybind11's standard TypeError for arguments that do
+// not match the signature.
+[[noreturn]] void argument_mismatch();
+
+// An item converted with pybind11's implicit conversions, or argument_mismatch().
+double to_double(pybind11::handle item);
+std::string to_string(pybind11::handle item);
+
+}  // namespace velmora::python
+
+namespace pybind11::detail {
+
+template <typename Rendered>
+struct type_caster<velmora::python::Ordered<Rendered>> {
+    PYBIND11_TYPE_CASTER(velmora::python::Ordered<Rendered>, make_caster<Rendered>::name);
+
+    bool load(handle src, bool convert) {
+        if (!velmora::python::is_ordered(src, convert)) {
+            return false;
+        }
+        value.src = reinterpret_borrow<object>(src);
+        return true;
+    }
+
+    static handle cast(const velmora::python::Ordered<Rendered>& v, return_value_policy, handle) {
+        return v.src.inc_ref();
+    }
+};
+
+}  // namespace pybind11::detail
