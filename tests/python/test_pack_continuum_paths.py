@@ -1,9 +1,10 @@
 """Measured claims of the continuum path families, read back from the module:
-windings and cycle counts of ribbons, surfaces and braids, the harmonics and
-crossed phases of the silhouettes, the smoothness and asymmetry of the
-splines, the contours' single oval and depth bow, and the link geometry of
-the two-link arms. The table rules are checked for every table in
-test_pack_tables.py."""
+windings and cycle counts of ribbons, surfaces and braids, the braids'
+rolling section and over-and-under crossings, the harmonics and crossed
+phases of the silhouettes, the smoothness, asymmetry and own outlines of the
+splines, the contours' single oval, depth bow and steady speed, and the link
+geometry of the two-link arms. The table rules are checked for every table
+in test_pack_tables.py."""
 
 from __future__ import annotations
 
@@ -55,6 +56,35 @@ def sign_changes(lane):
     return int((s != np.roll(s, 1)).sum())
 
 
+def pip_steps(t):
+    """Length of each pip's step, the seam included."""
+    return np.linalg.norm(np.roll(t, -1, axis=0) - t, axis=1)
+
+
+def self_crossings(t):
+    """[(i, j, depth gap)] for each place where the x-y trace crosses itself:
+    the step from pip i crosses the step from pip j > i + 1, and the depth gap
+    is the difference in z between the two steps where they cross."""
+    p = t[:, :2]
+    d = np.roll(p, -1, axis=0) - p
+    n = len(t)
+    out = []
+    for i in range(n - 2):
+        j = np.arange(i + 2, n if i else n - 1)
+        den = d[i, 0] * d[j, 1] - d[i, 1] * d[j, 0]
+        ok = np.abs(den) > 1e-15
+        den = np.where(ok, den, 1.0)
+        q = p[j] - p[i]
+        u = (q[:, 0] * d[j, 1] - q[:, 1] * d[j, 0]) / den
+        v = (q[:, 0] * d[i, 1] - q[:, 1] * d[i, 0]) / den
+        hit = ok & (u >= 0) & (u < 1) & (v >= 0) & (v < 1)
+        for k, uu, vv in zip(j[hit], u[hit], v[hit]):
+            z1 = t[i, 2] + uu * (t[(i + 1) % n, 2] - t[i, 2])
+            z2 = t[k, 2] + vv * (t[(k + 1) % n, 2] - t[k, 2])
+            out.append((i, int(k), abs(z1 - z2)))
+    return out
+
+
 # ---- ribbon_ --------------------------------------------------------------------
 
 @pytest.mark.parametrize("style", ["slim", "deep"])
@@ -73,7 +103,10 @@ def test_ribbon_spine_laps_a_times_and_the_depth_weave_crosses_b_times(a, b, sty
 @pytest.mark.parametrize("a, b", PAIRS)
 def test_deep_ribbons_move_depth_far_more_than_slim_ones(a, b, table):
     slim, deep = table(f"ribbon_{a}_{b}_slim"), table(f"ribbon_{a}_{b}_deep")
-    assert np.abs(deep[:, 2]).max() > 4 * np.abs(slim[:, 2]).max()
+    # the slim rows' linked depth is small but visible; the deep rows' is
+    # several times larger
+    assert np.abs(slim[:, 2]).max() > 0.08
+    assert np.abs(deep[:, 2]).max() > 3 * np.abs(slim[:, 2]).max()
 
 
 # ---- contour_shaped_ ------------------------------------------------------------
@@ -105,6 +138,19 @@ def test_contour_ripples_are_local(k, table):
     ripple = np.abs(np.fft.irfft(high, len(r)))
     assert ripple.max() > 0.01
     assert (ripple > 0.25 * ripple.max()).mean() < 0.45
+
+
+@pytest.mark.parametrize("k", range(1, 17))
+def test_contour_speed_stays_near_its_median(k, table):
+    t = table(f"contour_shaped_{k:02d}")
+    step = pip_steps(t)
+    median = np.median(step)
+    # even angle steps on a high-exponent oval would jump across the middle
+    # of each edge in a few pips and crawl round the corners; the contour
+    # moves at a steady speed and eases into its corners to half of it (a
+    # step that cuts a diamond's sharp corner is shorter again)
+    assert step.max() < 3 * median
+    assert step.min() > median / 4
 
 
 # ---- silhouette_harmonic_ -------------------------------------------------------
@@ -162,6 +208,70 @@ def test_spline_is_smooth_through_the_seam_and_has_no_mirror_line(shape, table):
         assert gap.max() > 0.05
 
 
+def outline_gap(a, b):
+    """Hausdorff distance between two x-y traces, each centred and scaled to
+    unit root-mean-square radius: how far apart their outlines are."""
+    def unit(t):
+        xy = t[:, :2] - t[:, :2].mean(axis=0)
+        return xy / np.sqrt((xy ** 2).sum(axis=1).mean())
+    d = np.sqrt(((unit(a)[:, None, :] - unit(b)[None, :, :]) ** 2).sum(axis=2))
+    return max(d.min(axis=1).max(), d.min(axis=0).max())
+
+
+@pytest.mark.parametrize("shape", ["kite", "bow", "crown"])
+def test_spline_depth_variant_has_its_own_outline(shape, table):
+    depth_name = {"kite": "rising_kite", "bow": "twisted_bow", "crown": "folded_crown"}[shape]
+    # not the planar shape with depth added: the outline itself differs
+    # (different shapes of the planar eight lie 0.5 or more apart)
+    assert outline_gap(table(f"spline_{shape}"), table(f"spline_{depth_name}")) > 0.25
+
+
+def test_spline_rising_kite_climbs_in_height_and_depth_together(table):
+    t = table("spline_rising_kite")
+    y, z = t[:, 1], t[:, 2]
+    # it starts at the tail and climbs to the lifted top for a good part of
+    # the loop, height and depth rising together nearly all the way
+    assert y[0] < y.min() + 0.1 * np.ptp(y)
+    top = int(np.argmax(y))
+    assert top > 0.4 * len(t)
+    climb = np.diff(t[:top + 1], axis=0)
+    assert ((climb[:, 1] > 0) & (climb[:, 2] > 0)).mean() > 0.9
+    # not a tilted kite, where depth would follow height: on the way down
+    # depth stays forward, so the y-z trace encloses a broad loop
+    area = abs(0.5 * (y * np.roll(z, -1) - np.roll(y, -1) * z).sum())
+    assert area > 0.15 * np.ptp(y) * np.ptp(z)
+
+
+def test_spline_twisted_bow_has_unequal_lobes_crossing_off_centre(table):
+    t = table("spline_twisted_bow")
+    crossings = self_crossings(t)
+    assert len(crossings) == 1
+    i, j, _ = crossings[0]
+    x, y = t[:, 0], t[:, 1]
+    # the two lobes are the loops on either side of the crossing
+    lobes = [np.arange(i + 1, j + 1), np.r_[np.arange(j + 1, len(t)), np.arange(0, i + 1)]]
+    areas = [abs(0.5 * (x[k] * np.roll(y[k], -1) - np.roll(x[k], -1) * y[k]).sum()) for k in lobes]
+    assert max(areas) > 2 * min(areas)
+    width = np.ptp(x)
+    assert abs(x[i] - (x.max() + x.min()) / 2) > 0.1 * width
+    # twisted: each lobe leans the other way in depth about the x axis
+    leans = [np.corrcoef(y[k], t[k, 2])[0, 1] for k in lobes]
+    assert min(leans) < -0.3 and max(leans) > 0.3
+
+
+def test_spline_folded_crown_has_four_points_folded_alternately(table):
+    t = table("spline_folded_crown")
+    y, z = t[:, 1], t[:, 2]
+    # the points are the local maxima of height above the crown's middle,
+    # each with its own fold in depth
+    high = y > np.median(y)
+    tips = [p for p in range(len(t)) if high[p] and y[p] == y[np.arange(p - 20, p + 21) % len(t)].max()]
+    assert len(tips) == 4
+    folds = np.sign(z[tips])
+    assert (folds != np.roll(folds, 1)).all()
+    assert np.abs(z[tips]).min() > 0.2
+
+
 # ---- surface_ -------------------------------------------------------------------
 
 @pytest.mark.parametrize("style, widest", [("low", 0.5), ("wide", 1.3)])
@@ -183,20 +293,62 @@ def test_surface_path_couples_a_longitude_turns_with_b_latitude_swings(a, b, sty
 
 # ---- braid_ ---------------------------------------------------------------------
 
+# pair: (turns of the section's roll per loop, the centreline is a
+# figure-eight)
+BRAID_DESIGNS = {
+    (1, 2): (3, True), (1, 3): (1, True), (1, 4): (1, True), (1, 5): (2, True),
+    (2, 3): (1, False), (2, 5): (1, False), (3, 4): (1, False), (3, 5): (1, True),
+    (1, 6): (2, True), (2, 7): (1, False), (3, 7): (1, False), (4, 5): (1, False),
+    (4, 7): (2, False), (5, 6): (1, False), (5, 7): (1, True), (5, 8): (2, False),
+}
+
+
 @pytest.mark.parametrize("a, b", BRAIDS)
 def test_braid_centreline_laps_a_times_while_the_point_circles_the_tube_b_times(a, b, table):
     t = table(f"braid_{a}_{b}")
+    roll, eight = BRAID_DESIGNS[(a, b)]
+    n = len(t)
     cx, cy = t[:, 0].mean(), t[:, 1].mean()
-    # the tube's centreline is offset from the origin, and laps its own centre
+    # the tube's centreline is offset from the origin
     assert math.hypot(cx, cy) > 0.05
-    assert round(turns(t[:, 0] - cx, t[:, 1] - cy), 6) == a
-    # depth: b turns around the rolling section, plus the second ripple of
-    # 2b + 1 cycles
-    amp = amplitudes(t[:, 2])
+    # its a laps are the strongest line of x + iy: at +a for a loop that
+    # turns one way round its centre, at both +a and -a for a figure-eight
+    c = np.abs(np.fft.fft(t[:, 0] + 1j * t[:, 1]))
+    c[0] = 0.0
+    strongest = int(np.argmax(c))
+    assert min(strongest, n - strongest) == a
+    if eight:
+        assert 0.7 < c[n - a] / c[a] < 1 / 0.7
+    else:
+        assert c[n - a] < 0.2 * c[a]
+        assert round(turns(t[:, 0] - cx, t[:, 1] - cy), 6) == a
+    # depth: the centreline's one rise and fall per loop, then the section:
+    # b turns around the tube, the roll's line of |2r - b| cycles at a third
+    # of it (a 2:1 ellipse rolling r times), and the second ripple of 2b + 1
+    z = t[:, 2]
+    rolled = abs(2 * roll - b)
+    assert set(harmonics_above(z, 1e-6)) == {1, b, rolled, 2 * b + 1}
+    amp = amplitudes(z)
     amp[0] = 0.0
-    assert int(np.argmax(amp)) == b
+    section = amp.copy()
+    section[1] = 0.0
+    assert int(np.argmax(section)) == b
+    if rolled != 1:
+        assert amp[rolled] / amp[b] == pytest.approx(1 / 3, rel=1e-6)
     assert amp[2 * b + 1] > 0.15 * amp[b]
-    assert set(harmonics_above(t[:, 2], 1e-6)) <= {b - 2, b, 2 * b + 1}
+
+
+@pytest.mark.parametrize("a, b", BRAIDS)
+def test_braid_strands_pass_over_and_under(a, b, table):
+    t = table(f"braid_{a}_{b}")
+    crossings = self_crossings(t)
+    # the strands cross in the x-y view, and where they cross one is clearly
+    # nearer than the other
+    assert crossings
+    assert np.median([gap for _, _, gap in crossings]) > 0.2
+    # the tube is deep: the point moves through a depth range like its
+    # lateral and vertical ones
+    assert np.ptp(t[:, 2]) > 0.5 * max(np.ptp(t[:, 0]), np.ptp(t[:, 1]))
 
 
 # ---- arm_coupled_ ---------------------------------------------------------------
