@@ -15,27 +15,16 @@ from __future__ import annotations
 import cmath
 import math
 
-from blocks import (TAU, periodic_hermite, raised_cosine, sample_curve,
-                    scale_to_peak, sha256_unit, smoothstep)
+from blocks import (TAU, curve_to_peak, Designs, periodic_hermite,
+                    raised_cosine, sample_curve, scale_to_peak, sha256_unit,
+                    smoothstep)
 
-TABLES = {}
-
-
-def design(fn):
-    TABLES[fn.__name__] = fn
-    return fn
+TABLES = Designs()
 
 
-def _register(name, fn, *args):
-    """TABLES[name] = a design calling fn(row, *args)."""
-    def table(row):
-        return fn(row, *args)
-    table.__name__ = name
-    TABLES[name] = table
-
-
-def _finish(row, fn):
-    return scale_to_peak(sample_curve(row.period, fn), row.peak)
+design = TABLES.design
+_register = TABLES.member
+_finish = curve_to_peak
 
 
 def _eased(keys, t, span):

@@ -16,31 +16,19 @@ from __future__ import annotations
 
 import math
 
-from blocks import (TAU, bjorklund, chained, hit_lane, lanes, nearest_pip,
-                    on_pip, periodic_hermite, sample_curve, scale_to_peak,
-                    smoothstep, stroke)
+from blocks import (TAU, bjorklund, chained, curve_to_peak, Designs, hit_lane,
+                    lanes, nearest_pip, on_pip, periodic_hermite, sample_curve,
+                    scale_to_peak, smoothstep, stroke)
 
-TABLES = {}
+TABLES = Designs()
 
 BEAT = 64
 EIGHTH = 32
 
 
-def design(fn):
-    TABLES[fn.__name__] = fn
-    return fn
-
-
-def _register(name, fn, *args):
-    """TABLES[name] = a design calling fn(row, *args)."""
-    def table(row):
-        return fn(row, *args)
-    table.__name__ = name
-    TABLES[name] = table
-
-
-def _finish(row, fn):
-    return scale_to_peak(sample_curve(row.period, fn), row.peak)
+design = TABLES.design
+_register = TABLES.member
+_finish = curve_to_peak
 
 
 def _lane_hits(period, events, attack, longest):

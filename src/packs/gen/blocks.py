@@ -90,6 +90,29 @@ def sample_curve(period: int, fn: Callable[[int], Triple]) -> list[Triple]:
     return [tuple(float(c) for c in fn(p)) for p in range(period)]
 
 
+class Designs(dict):
+    """name -> design of one module's tables: a function of the catalogue
+    row returning its `period` raw (x, y, z) triples."""
+
+    def design(self, fn):
+        """Decorator: registers `fn` under its own name."""
+        self[fn.__name__] = fn
+        return fn
+
+    def member(self, name, fn, *params):
+        """Registers fn(row, *params) under `name`: the members of a family
+        share one function and differ by their parameters."""
+        def table(row):
+            return fn(row, *params)
+        table.__name__ = name
+        self[name] = table
+
+
+def curve_to_peak(row, fn: Callable[[int], Triple]) -> list[Triple]:
+    """fn sampled over the row's loop and scaled to the row's peak."""
+    return scale_to_peak(sample_curve(row.period, fn), row.peak)
+
+
 def peak_of(values: Iterable[Triple]) -> float:
     return max(abs(c) for v in values for c in v)
 

@@ -14,18 +14,14 @@ from __future__ import annotations
 import bisect
 import math
 
-from blocks import TAU, periodic_hermite, raised_cosine, sample_curve, scale_to_peak, sha256_unit
+from blocks import (TAU, Designs, periodic_hermite, raised_cosine,
+                    sample_curve, scale_to_peak, sha256_unit)
 from rows_families import BRAID_MORE, PAIRS, SPLINES
 
-TABLES = {}
+TABLES = Designs()
 
 AT_MOST = 0.82
 FINE = 32
-
-
-def design(fn):
-    TABLES[fn.__name__] = fn
-    return fn
 
 
 def _family(names, fn):

@@ -26,24 +26,19 @@ from __future__ import annotations
 import math
 from fractions import Fraction as F
 
-from blocks import (hit_lane, lanes, nearest_pip, peak_of, raised_cosine,
-                    scale_to_peak)
+from blocks import (Designs, hit_lane, lanes, nearest_pip, peak_of,
+                    raised_cosine, scale_to_peak)
 from rows_families import (ACCENT_WALKS, BURSTS, CANON_VARIANTS, DIALOGUES,
                            ECHO_KINDS, LADDERS, TRIPLET_VARIANTS)
 
-TABLES = {}
+TABLES = Designs()
 
 BEAT = 64
 EIGHTH = 32
 
 
-def design(fn):
-    TABLES[fn.__name__] = fn
-    return fn
-
-
-def _member(name, fn, *params):
-    TABLES[name] = lambda row: fn(row, *params)
+design = TABLES.design
+_member = TABLES.member
 
 
 def _joined(nums) -> str:

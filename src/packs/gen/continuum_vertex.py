@@ -13,14 +13,9 @@ from __future__ import annotations
 
 import math
 
-from blocks import TAU, scale_to_peak, sha256_unit, smoothstep
+from blocks import TAU, Designs, scale_to_peak, sha256_unit, smoothstep
 
-TABLES = {}
-
-
-def design(fn):
-    TABLES[fn.__name__] = fn
-    return fn
+TABLES = Designs()
 
 
 def _register(make, members):
