@@ -8,7 +8,6 @@
 #include <pybind11/pybind11.h>
 
 #include <string>
-#include <typeinfo>
 
 #include "velmora/offset3.hpp"
 #include "velmora/pattern_library.hpp"
@@ -17,11 +16,10 @@
 
 namespace velmora::python {
 
-// Throws TypeError when `src` is an instance of the bound type `cpp` whose
+// Throws TypeError when `src` is an instance of the bound type `tinfo` whose
 // C++ object was never constructed; anything else is left to the caster.
-inline void require_initialised(pybind11::handle src, const std::type_info& cpp) {
+inline void require_initialised(pybind11::handle src, const pybind11::detail::type_info* tinfo) {
     namespace detail = pybind11::detail;
-    const detail::type_info* tinfo = detail::get_type_info(cpp);
     if (tinfo == nullptr || !PyObject_TypeCheck(src.ptr(), tinfo->type)) {
         return;
     }
@@ -37,7 +35,8 @@ template <typename T>
 class initialised_caster : public pybind11::detail::type_caster_base<T> {
 public:
     bool load(pybind11::handle src, bool convert) {
-        require_initialised(src, typeid(T));
+        // the base looked the type up when the caster was made
+        require_initialised(src, this->typeinfo);
         return pybind11::detail::type_caster_base<T>::load(src, convert);
     }
 };
