@@ -12,6 +12,7 @@ import http.server
 import os
 import shutil
 import subprocess
+import sys
 import threading
 from pathlib import Path
 
@@ -28,9 +29,12 @@ TOOL = Path(__file__).resolve().parents[2] / "tools" / "gallery.py"
 def chromium_path() -> str:
     found = shutil.which("chromium")
     if found is None and os.geteuid() == 0:
-        subprocess.run(["apt-get", "install", "-y", "-q", "chromium"], check=True,
-                       env={**os.environ, "DEBIAN_FRONTEND": "noninteractive"},
-                       stdout=subprocess.DEVNULL)
+        env = {**os.environ, "DEBIAN_FRONTEND": "noninteractive"}
+        install = ["apt-get", "install", "-y", "-q", "chromium"]
+        if subprocess.run(install, env=env, stdout=subprocess.DEVNULL).returncode != 0:
+            # a fresh machine may not have the package lists yet
+            subprocess.run(["apt-get", "update", "-q"], env=env, stdout=subprocess.DEVNULL, check=True)
+            subprocess.run(install, env=env, stdout=subprocess.DEVNULL, check=True)
         found = shutil.which("chromium")
     if found is None:
         pytest.skip("chromium is not installed (apt-get install chromium, as root)")
@@ -40,9 +44,7 @@ def chromium_path() -> str:
 @pytest.fixture(scope="module")
 def gallery_dir(tmp_path_factory):
     out = tmp_path_factory.mktemp("gallery")
-    import subprocess as sp
-    import sys
-    sp.run([sys.executable, str(TOOL), "--out", str(out)], check=True, capture_output=True)
+    subprocess.run([sys.executable, str(TOOL), "--out", str(out)], check=True, capture_output=True)
     return out
 
 
