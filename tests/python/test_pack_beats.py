@@ -145,15 +145,62 @@ def test_the_step_side_follows_the_lane_not_the_event_number():
     assert all(x[(t + 14) % 512] > 0 for t in backs)  # 320 is shared: the snare wins
 
 
-def test_the_flutter_arc_swings_right_where_the_backbeat_shares_the_kicks_pip():
-    # a one-drop: beat one empty, kick and snare together on beat three
-    score = score_of("[s]\nperiod = 512\nkick = [[128, 1.0], [384, 0.9]]\n"
-                     "snare = [[128, 0.8], [384, 0.8]]\nhat = [[64, 0.4], [320, 0.4]]")
+def test_the_flutter_arc_swings_left_on_a_lone_kick_and_right_on_the_backbeat():
+    score = score_of("[s]\nperiod = 256\nkick = [[0, 1.0], [128, 0.9]]\nsnare = [[64, 0.8]]")
     x = axis(render("flutter", score), 0)
-    assert x[128] == max(x) > 0 and x[384] > 0
-    kick_only = score_of("[s]\nperiod = 256\nkick = [[0, 1.0], [128, 0.9]]\nsnare = [[64, 0.8]]")
-    x = axis(render("flutter", kick_only), 0)
-    assert x[0] < 0 < x[64]  # a lone kick still swings left
+    assert x[0] < 0 < x[64]
+
+
+# Scores whose backbeat is not heard apart from the kicks: none at all, a
+# one-drop (every kick under the snare), a quiet rim under every other kick,
+# and a dense conga round every kick. (score, drum onsets that must fall to
+# alternate sides; in the dense conga the loud slaps swamp the quiet notes
+# between them, so only its reach both ways is checked)
+NO_BACKBEAT = {
+    "kick only": ("kick = [[0, 0.9], [64, 0.9], [128, 0.9], [192, 0.9]]", (0, 64, 128, 192)),
+    "one-drop": ("kick = [[64, 1.0], [192, 0.9]]\nsnare = [[64, 0.8], [192, 0.8]]\n"
+                 "hat = [[32, 0.4], [160, 0.4]]", (64, 192)),
+    "quiet rim": ("kick = [[0, 0.9], [64, 0.9], [128, 0.9], [192, 0.9]]\n"
+                  "rim = [[64, 0.35], [192, 0.35]]", (0, 64, 128, 192)),
+    "dense conga": ("kick = [[0, 1.0], [128, 0.85]]\nconga = [[0, 0.75], [43, 0.35], [64, 0.35], "
+                    "[85, 0.75], [128, 0.35], [171, 0.75], [192, 0.35], [213, 0.35]]", ()),
+}
+
+
+@pytest.mark.parametrize("motion", ["flutter", "dive"])
+@pytest.mark.parametrize("case", sorted(NO_BACKBEAT))
+def test_without_a_distinct_backbeat_the_arc_alternates_sides_and_is_centred(motion, case):
+    lanes, onsets = NO_BACKBEAT[case]
+    x = axis(render(motion, score_of("[s]\nperiod = 256\n" + lanes)), 0)
+    signs = [x[t] > 0 for t in onsets]
+    assert all(a != b for a, b in zip(signs, signs[1:])), signs
+    assert max(x) > 0 and max(x) == pytest.approx(-min(x), rel=1e-9)
+
+
+# (lanes, the lane whose onsets must tremble): hats lead; a score without
+# them trembles with its hand percussion, and a kick-only score with its kicks
+TREMORS = [
+    ("kick = [[0, 1.0], [128, 0.8]]\nsnare = [[64, 0.8], [192, 0.8]]\n"
+     "hat = [[32, 0.4], [96, 0.4], [160, 0.4], [224, 0.4]]\nconga = [[112, 0.7]]", "hat", 0.15),
+    ("kick = [[0, 1.0], [128, 0.8]]\nsnare = [[64, 0.8], [192, 0.8]]\n"
+     "conga = [[32, 0.6], [96, 0.6], [160, 0.6], [224, 0.6]]", "conga", 0.15),
+    ("kick = [[0, 0.9], [64, 0.9], [128, 0.9], [192, 0.9]]", "kick", 0.05),
+]
+
+
+@pytest.mark.parametrize("lanes, lane, share", TREMORS)
+def test_the_flutter_tremor_follows_the_quickest_lanes_the_score_has(lanes, lane, share):
+    score = score_of("[s]\nperiod = 256\n" + lanes)
+    table = render("flutter", score)
+    x, y = axis(table, 0), axis(table, 1)
+    reach = max(abs(c) for c in x)
+    starts = {t for t, _ in score.lanes[lane]}
+    # each tremor sets off on one of the lane's onsets ...
+    for p in range(256):
+        if y[p] != 0.0 and y[p - 1] == 0.0:
+            assert p - 1 in starts or p in starts, p
+    # ... and is a visible share of the arc, smaller than it
+    assert share * reach <= max(abs(c) for c in y) < 0.5 * reach
 
 
 @pytest.mark.parametrize("motion", ["step", "recoil", "flutter", "figure8", "slalom", "surge"])
@@ -252,6 +299,18 @@ def test_the_spring_is_at_rest_before_its_first_event_then_rings():
     assert signs == {True, False}  # ... then it rings through rest
 
 
+def test_a_spring_strike_eases_out_of_rest_and_a_strike_into_strong_ringing_is_weaker():
+    lone = score_of("[s]\nperiod = 512\nkick = [[128, 1.0]]\nhat = [[300, 0.5]]")
+    y = axis(render("spring", lone), 1)
+    swing = [abs(c) for c in y[128:200]]
+    top = swing.index(max(swing))
+    assert top >= 8 and swing[:top + 1] == sorted(swing[:top + 1])  # eased, not snapped
+    # two equal hats 4 pips apart: the second lands on the first one's swing
+    pair = score_of("[s]\nperiod = 512\nkick = [[128, 1.0]]\nhat = [[300, 0.5], [304, 0.5]]")
+    one, two = (max(abs(c) for c in axis(render("spring", s), 2)[296:360]) for s in (lone, pair))
+    assert two < 1.6 * one
+
+
 def test_a_spring_struck_near_the_loop_end_rings_on_across_the_seam():
     import checks
     score = score_of("[s]\nperiod = 512\nkick = [[500, 1.0]]")
@@ -270,7 +329,7 @@ def test_a_spring_struck_near_the_loop_end_rings_on_across_the_seam():
     ("orbit", 3, "kick", "z"),         # only kicks: the orbit stays flat
     ("surge", 3, "kick hat", "y"),     # no snare or clap to lift
     ("recoil", 3, "snare hat", "y"),   # no kick to counter downward
-    ("flutter", 3, "kick snare", "y"),  # no hats or shaker to tremble
+    ("flutter", 3, "snare", "y"),      # no hats, percussion or kicks to tremble
     ("figure8", 3, "kick", "y"),       # no snare crossing to lift
     ("slalom", 3, "snare bass", "y"),  # no kick to lift
 ])
@@ -282,6 +341,13 @@ def test_an_axis_driven_by_lanes_the_score_lacks_stays_still(motion, dims, lanes
     for k, name in enumerate("xyz"):
         moved = any(v[k] != 0.0 for v in table)
         assert moved == (name not in still and (k < 2 or dims == 3)), name
+
+
+def test_a_ricochet_excursion_eases_out_over_eight_pips():
+    score = score_of("[s]\nperiod = 256\nkick = [[0, 1.0], [128, 0.8]]")
+    x = axis(render("ricochet", score), 0)
+    assert all(abs(x[d]) < abs(x[d + 1]) for d in range(8))
+    assert max(abs(x[d + 1] - x[d]) for d in range(255)) < 0.25 * max(abs(c) for c in x)
 
 
 @pytest.mark.parametrize("motion", sorted(beats.RENDERERS))
@@ -303,12 +369,13 @@ def loudest_onsets(score, group):
 # Where each motion's peak may fall, in pips from one of the loudest onsets
 # it hears: on the onset for the gestures that peak there; after it where the
 # largest excursion is held (step) or comes a little later (dive plunges
-# after its note, the phase paths reach their widest point on the way out).
+# after its note, a ricochet eases out over 8 to 16 pips, the phase paths
+# reach their widest point on the way out).
 PEAK_WINDOW = {
     "bounce": (-16, 6), "step": (0, 24), "orbit": (-26, 16), "glide": (-8, 40),
     "surge": (-2, 2), "recoil": (-2, 2), "flutter": (-32, 48), "dive": (-14, 48),
     "pendulum": (-2, 2), "figure8": (-2, 34), "box": (-2, 8), "corkscrew": (-2, 32),
-    "spiral": (-2, 10), "slalom": (-8, 40), "spring": (-41, 56), "ricochet": (-24, 8),
+    "spiral": (-2, 10), "slalom": (-8, 40), "spring": (-41, 56), "ricochet": (-24, 16),
 }
 
 
@@ -353,3 +420,33 @@ def test_no_two_styles_give_one_motion_the_same_shape(motion, module_table):
     same = [(a, b) for (a, sa), (b, sb) in itertools.combinations(shapes.items(), 2)
             if len(tables[a]) == len(tables[b]) and likeness(sa, sb) > 0.99999]
     assert same == []
+
+
+@pytest.mark.parametrize("motion", pack_rows.BEAT_MOTIONS)
+def test_no_style_is_another_a_whole_bar_later(motion, module_table):
+    """A style that only starts another's loop at a different bar would give
+    every motion the same table, rotated by whole bars."""
+    tables = {motion_of(r)[0]: module_table(r.name) for r in BEAT_ROWS if motion_of(r)[1] == motion}
+    shifted = []
+    for (a, ta), (b, tb) in itertools.combinations(sorted(tables.items()), 2):
+        n = len(ta)
+        if n == len(tb):
+            shifted += [(a, b, k) for k in range(beats.BAR, n, beats.BAR)
+                        if all(math.isclose(c, d, abs_tol=1e-9)
+                               for u, w in zip(ta[k:] + ta[:k], tb) for c, d in zip(u, w))]
+    assert shifted == []
+
+
+@pytest.mark.parametrize("motion", ["spring", "ricochet"])
+def test_the_eased_motions_never_jump_within_one_pip(motion, module_table):
+    """Their excursions ease out of rest, so no shipped table moves more than
+    a third of its peak from one pip to the next."""
+    worst = {}
+    for r in BEAT_ROWS:
+        if motion_of(r)[1] == motion:
+            t = module_table(r.name)
+            peak = max(abs(c) for v in t for c in v)
+            jump = max(abs(c - d) for p in range(len(t)) for c, d in zip(t[p], t[p - 1]))
+            if jump > peak / 3:
+                worst[r.name] = round(jump / peak, 3)
+    assert worst == {}

@@ -272,6 +272,47 @@ def sided(pos: list[float], neg: list[float]) -> list[float]:
     return out
 
 
+def distinct_backbeat(score: Score) -> bool:
+    """Whether the backbeat is heard apart from the kicks: on some drum
+    onset the backbeat wins the side (at least half as loud as a kick it
+    shares the pip with, as in `sided`) and on some other the kick's side
+    does. A kick-only score, a one-drop (every kick under a snare), a quiet
+    stand-in under the kicks or a dense one round every kick has none."""
+    back = backbeat(score)
+    kicks = dict(score.events(KICK))
+    beats_ = dict(score.events(back)) if back else {}
+    sides = set()
+    for t, _ in score.events(KICK + back):
+        a, b = beats_.get(t, 0.0), kicks.get(t, 0.0)
+        if a > 0.0 and 2.0 * a >= b:
+            sides.add(1)
+        elif 3.0 * a - b < 0.0:
+            sides.add(-1)
+    return sides == {1, -1}
+
+
+def swing(score: Score, attack: int, decay: int) -> list[float]:
+    """A lateral gesture of the kicks (left) and the backbeat (right), as
+    `sided`; where the score has no distinct backbeat, its drum onsets
+    alternate sides instead (the even-numbered ones left, blended as in
+    `sided`) and the swing is centred, so it reaches both ways."""
+    def make():
+        back = backbeat(score)
+        kick = contour(score, KICK, attack, decay)
+        if distinct_backbeat(score):
+            return sided(contour(score, back, attack, decay), kick)
+        n = score.period
+        sides = ([0.0] * n, [0.0] * n)
+        for i, (t, v) in enumerate(score.events(KICK + back)):
+            lane = sides[i % 2]
+            for p, d in _window(t, attack, decay, n):
+                lane[p] = max(lane[p], v * hit_envelope(d, attack, decay))
+        out = sided(sides[1], sides[0])
+        mid = 0.5 * (max(out) + min(out)) if out else 0.0
+        return [c - mid for c in out]
+    return list(score.cached(("swing", attack, decay), make))
+
+
 def after_bump(d: float, rise: float, fall: float) -> float:
     """A causal bump: 0 at the onset (d = 0), rising to 1 at d = rise and
     falling back to 0 at d = rise + fall; zero outside, zero slope at the ends."""
@@ -302,17 +343,20 @@ def phase(score: Score, base: float, rise: int, fall: int) -> list[float]:
     return score.cached(("phase", base, rise, fall), make)
 
 
-def _spring_kernel(ring: float, damp: float, length: int) -> list[float]:
-    """Impulse response of a damped spring at d = 0, 1, ..., length - 1:
-    exp(-d / damp) sin(2 pi d / ring), at rest at d = 0, its first swing
-    scaled to 1 and tapered to exactly 0 over the last quarter."""
+def _spring_kernel(ring: float, damp: float, length: int, ease: int) -> list[float]:
+    """Response of a damped spring at d = 0, 1, ..., length - 1 to one strike:
+    at rest at d = 0, it eases out to its first swing (1) over `ease` pips,
+    then rings at period `ring` with decay `damp`, leaving the first swing
+    with zero slope, and tapers to exactly 0 over the last quarter."""
     w = TAU / ring
-    d_top = math.atan(w * damp) / w
-    top = math.exp(-d_top / damp) * math.sin(w * d_top)
     taper_from = 0.75 * length
     out = []
     for d in range(length):
-        v = math.exp(-d / damp) * math.sin(w * d) / top
+        if d <= ease:
+            v = 0.5 - 0.5 * math.cos(math.pi * d / ease)
+        else:
+            u = d - ease
+            v = math.exp(-u / damp) * (math.cos(w * u) + math.sin(w * u) / (w * damp))
         if d > taper_from:
             v *= 0.5 + 0.5 * math.cos(math.pi * (d - taper_from) / (length - taper_from))
         out.append(v)
@@ -575,20 +619,33 @@ def recoil(score: Score, row):
 
 # flutter: kicks swing the point left and the backbeat right along a wide arc
 # that bows into depth at its ends (x, z); on a pip both sound the backbeat
-# wins, so the arc swings both ways, and every kick bows it a little deeper. Hats and shakers add fast decaying
-# tremors, mostly vertical (y), a little in depth.
+# wins, and where the score has no distinct backbeat the drum onsets
+# alternate sides (`swing`), so the arc swings both ways; every kick bows it
+# a little deeper. Hats and shakers add fast decaying tremors of about a
+# quarter of the arc, mostly vertical (y), a little in depth; a score without
+# them trembles with its hand percussion, a kick-only score a little with
+# its kicks.
 
 def flutter(score: Score, row):
     n = score.period
     kick = contour(score, KICK, 16, 56)
-    s = sided(contour(score, backbeat(score), 16, 56), kick)
+    s = swing(score, 16, 56)
     x = [math.sin(1.2 * v) / math.sin(1.2) for v in s]
     z = [0.55 * (1.0 - math.cos(1.2 * v)) / (1.0 - math.cos(1.2)) + 0.15 * k
          for v, k in zip(s, kick)]
     y = [0.0] * n
-    for t, v in score.events(UPPER):
-        for p, d in _window(t, 0, 24, n):
-            e = 0.3 * v * math.sin(TAU * d / 6) * (1 - d / 24) ** 2
+    lanes, size = next(((g, k) for g, k in ((UPPER, 0.28), (PERC, 0.28), (KICK, 0.12))
+                        if score.has(g)), ((), 0.0))
+    shakes = score.events(lanes)
+    vmax = max((v for _, v in shakes), default=1.0)
+    size *= max(abs(c) for c in x)  # a share of the arc's reach
+    for i, (t, v) in enumerate(shakes):
+        # each tremor dies away by the next one, so fast hats never pile up
+        gap = ((shakes[(i + 1) % len(shakes)][0] - t) % n) or n
+        span = min(24, gap)
+        for d in range(span):
+            p = (t + d) % n
+            e = size * (0.4 + 0.6 * v / vmax) * math.sin(TAU * d / 6) * (1 - d / span) ** 2
             y[p] += e
             z[p] += 0.3 * e
     return _finish(score, "flutter", row, x, y, z)
@@ -598,8 +655,9 @@ def flutter(score: Score, row):
 # quarter of the way to the next note (at most 16 pips after it) and back at
 # rest by that note (at most a beat and a half); a score without bass plunges
 # at its kicks. Kick and backbeat onsets counterweight it at 0.4 of the
-# plunge: kicks to the left, the backbeat to the right, lifting and drawing
-# out of depth; hats add small bobs.
+# plunge: kicks to the left, the backbeat to the right (alternating sides
+# where there is no distinct backbeat), lifting and drawing out of depth;
+# hats add small bobs.
 
 def dive(score: Score, row):
     n = score.period
@@ -616,7 +674,7 @@ def dive(score: Score, row):
             z[p] = max(z[p], v * after_bump(d, rise, fall))
     back = backbeat(score)
     kick, beat = contour(score, KICK, 8, 36), contour(score, back, 8, 36)
-    x = [0.4 * c for c in sided(beat, kick)]
+    x = [0.4 * c for c in swing(score, 8, 36)]
     up = [max(a, b) for a, b in zip(kick, beat)]
     y = [0.3 * c for c in up]
     for t, v in score.events(UPPER):
@@ -772,41 +830,78 @@ def slalom(score: Score, row):
 
 
 # spring: every event strikes a damped spring, which starts from rest on the
-# onset and rings out; each lane strikes its own direction at its own ringing
-# period (kick slow and mostly down, snare sideways, hats quick and in depth,
-# percussion up and back, bass slow and deep). Ringing that outlasts the loop
-# wraps round the seam.
+# onset, eases out to its first swing over at least 8 pips and rings out; each
+# lane strikes its own direction at its own ringing period (kick slow and
+# mostly down, snare sideways, hats quick and in depth, percussion up and
+# back, bass slow and deep). A strike into ringing that is still strong is
+# weakened by it, so busy scores ring rather than rattle. Ringing that
+# outlasts the loop wraps round the seam.
 
 SPRINGS = {
     # group: (direction, ringing period, damping, length in pips)
     KICK: ((0.35, -1.0, 0.5), 32, 22, 120),
     BACK: ((1.0, 0.3, -0.35), 20, 14, 80),
-    UPPER: ((-0.3, 0.25, 0.7), 10, 7, 40),
+    UPPER: ((-0.3, 0.25, 0.7), 14, 7, 48),
     PERC: ((-0.8, 0.5, 0.3), 16, 11, 64),
     BASS: ((0.2, -0.35, 1.0), 48, 32, 160),
 }
+# Every strike eases out of rest over at least this many pips.
+SPRING_EASE = 8
+# A strike that lands while earlier ringing is still strong merges into it:
+# its size drops by that ringing's envelope (to no less than this share of
+# its velocity), so a busy score rings on rather than rattling; the loudest
+# strikes keep their full size.
+SPRING_FLOOR = 0.3
+
+
+def spring_strikes(score: Score) -> list[tuple]:
+    """(onset, size, group) of every strike, in time order: a strike's size
+    is its velocity, less the decay envelope of the ringing still going on
+    at its onset (the loop's last strikes ring round into its first)."""
+    def make():
+        n = score.period
+        strikes = sorted((t, v, group) for group in SPRINGS for t, v in score.events(group))
+        top = max((v for _, v, _ in strikes), default=0.0)
+        sizes = [v for _, v, _ in strikes]
+        for _ in range(2):  # the second pass hears the ringing wrapped round the seam
+            tails = [(t - n, a, g) for (t, _, g), a in zip(strikes, sizes)]
+            done = []
+            for i, (t, v, g) in enumerate(strikes):
+                left = 0.0
+                for t0, a, g0 in tails + done:
+                    d = t - t0
+                    if 0 < d < SPRINGS[g0][3]:
+                        left += a * math.exp(-d / SPRINGS[g0][2])
+                a = v if v == top else max(SPRING_FLOOR * v, v - left)
+                sizes[i] = a
+                done.append((t, a, g))
+        return [(t, a, g) for (t, _, g), a in zip(strikes, sizes)]
+    return score.cached(("strikes",), make)
 
 
 def spring(score: Score, row):
     n = score.period
     x, y, z = _zeros(n), _zeros(n), _zeros(n)
-    for group, (direction, ring, damp, length) in SPRINGS.items():
-        kernel = _spring_kernel(ring, damp, min(length, n))
-        dx, dy, dz = direction
-        for t, v in score.events(group):
-            for d, k in enumerate(kernel):
-                p = (t + d) % n
-                e = v * k
-                x[p] += dx * e
-                y[p] += dy * e
-                z[p] += dz * e
+    kernels = {g: _spring_kernel(ring, damp, min(length, n), max(SPRING_EASE, ring // 4))
+               for g, (_, ring, damp, length) in SPRINGS.items()}
+    for t, a, group in spring_strikes(score):
+        dx, dy, dz = SPRINGS[group][0]
+        for d, k in enumerate(kernels[group]):
+            p = (t + d) % n
+            e = a * k
+            x[p] += dx * e
+            y[p] += dy * e
+            z[p] += dz * e
     return _finish(score, "spring", row, x, y, z)
 
 
 # ricochet: successive onsets (all lanes, merged per pip) send the point out
 # toward the next of five targets in turn, spaced two fifths of a turn apart
-# round a tilted ring, so it darts across the centre; each excursion rises
-# smoothly after its onset and settles before the next one.
+# round a tilted ring, so it darts across the centre; each excursion eases
+# out over at least 8 pips after its onset and settles before the next one
+# (fast rolls blend their excursions).
+
+RICOCHET_EASE = 8
 
 TARGETS = tuple(
     (math.cos(TAU * 2 * k / 5), 0.8 * math.sin(TAU * 2 * k / 5), 0.6 * math.cos(TAU * 2 * k / 5 + 1.2))
@@ -820,8 +915,8 @@ def ricochet(score: Score, row):
     m = len(onsets)
     for i, (t, v) in enumerate(onsets):
         gap = ((onsets[(i + 1) % m][0] - t) % n) or n
-        rise = max(2, min(8, gap // 3))
-        fall = max(4, min(gap + 4 - rise, 72))
+        rise = max(RICOCHET_EASE, min(16, gap // 3))
+        fall = max(8, min(gap + 4 - rise, 72))
         tx, ty, tz = TARGETS[i % 5]
         for d in range(1, rise + fall):
             p = (t + d) % n
