@@ -37,7 +37,7 @@ install: $(VENV)/.ready native-deps
 
 test: install checked-deps
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	$(PY) -m pytest -q tests/python
+	$(PY) -m pytest -q -n $(JOBS) tests/python
 	$(run_valgrind)
 	tools/sanitize.sh $(PY)
 

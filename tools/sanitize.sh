@@ -44,5 +44,5 @@ case "$where" in "$PWD/$BUILD"/*|"$BUILD"/*) ;; *) echo "velmora came from $wher
 # test_packaging builds and installs an uninstrumented wheel of its own, and
 # test_gallery_browser drives a browser; neither calls this build.
 LD_PRELOAD="$runtime" PYTHONMALLOC=malloc PYTHONPATH="$BUILD" \
-  "$PY" -m pytest -q -p no:cacheprovider tests/python \
+  "$PY" -m pytest -q -n "$JOBS" -p no:cacheprovider tests/python \
   --ignore=tests/python/test_packaging.py --ignore=tests/python/test_gallery_browser.py

@@ -242,10 +242,16 @@ class Pip:
     def __index__(self):
         return self.value
 
+    def __repr__(self):
+        return f"Pip({self.value})"
+
 
 class IntOnly:
     def __int__(self):
         return 0
+
+    def __repr__(self):
+        return "IntOnly()"
 
 
 @pytest.mark.parametrize("pip", [3.0, 0.0, "0", None, IntOnly(), 2**31, -(2**31) - 1, Pip(2**31)],
