@@ -15,7 +15,6 @@ x-y path (grey, coloured by z when z moves) beside it.
 from __future__ import annotations
 
 import argparse
-import importlib.util
 import sys
 from pathlib import Path
 
@@ -29,7 +28,6 @@ import rows as pack_rows  # noqa: E402
 
 def load_measure():
     path = ROOT / "tests" / "python" / "test_pack_distinct.py"
-    spec = importlib.util.spec_from_file_location("distinct_measure", path)
     src = path.read_text()
     # only the measure, not the test module's fixtures
     start = src.index("\nN = 256")
@@ -40,7 +38,6 @@ def load_measure():
     import itertools
     ns["itertools"] = itertools
     exec(compile(src[start:end], str(path), "exec"), ns)
-    del spec
     return ns
 
 

@@ -3,7 +3,9 @@ far past a limit, each call in a fresh interpreter (the figures in the
 README's Limits section).
 
 Run: python tools/peak_memory.py   (with velmora importable)"""
-import resource, subprocess, sys, time
+import subprocess
+import sys
+
 CASES = {
  "recording 1 axis x 2^23 rows": ("rows = [[0.5] for _ in range(2**23)]", "v.SampledRecording('r', ['x'], rows, 120)"),
  "recording 8 axes x 2^20 rows": ("rows = [[0.5]*8 for _ in range(2**20)]", "v.SampledRecording('r', list('abcdefgh'), rows, 120)"),

@@ -36,6 +36,19 @@ def read_table(name: str) -> list[tuple[float, float, float]]:
     return [velmora.sample(name, p).as_tuple() for p in range(period)]
 
 
+def lane(table, axis):
+    """One axis (0 x, 1 y, 2 z) of a table."""
+    return [v[axis] for v in table]
+
+
+def extrema(values, floor):
+    """Pips of the circular local maxima of |v| that reach `floor`."""
+    n = len(values)
+    a = [abs(v) for v in values]
+    return [p for p in range(n)
+            if a[p] >= floor and a[p] > a[p - 1] and a[p] >= a[(p + 1) % n]]
+
+
 def bits(v: float) -> int:
     return struct.unpack("<Q", struct.pack("<d", v))[0]
 

@@ -7,7 +7,6 @@ interpreter, so that such a fault fails one test instead of the whole run."""
 
 from __future__ import annotations
 
-import itertools
 import os
 import subprocess
 import sys

@@ -14,7 +14,7 @@ import math
 
 import pytest
 
-from conftest import ROWS_BY_NAME, SHIPPED_ROWS
+from conftest import lane, ROWS_BY_NAME, SHIPPED_ROWS
 
 X, Y, Z = 0, 1, 2
 SHIPPED = {r.name for r in SHIPPED_ROWS}
@@ -29,10 +29,6 @@ def shipped(names):
 def shipped_items(cases):
     return [pytest.param(n, *rest, id=n, marks=pytest.mark.skipif(
         n not in SHIPPED, reason="not in this build")) for n, *rest in cases]
-
-
-def lane(table, axis):
-    return [v[axis] for v in table]
 
 
 def maxima(values, floor=-math.inf):

@@ -14,7 +14,7 @@ import statistics
 import pytest
 
 from blocks import bjorklund
-from conftest import ROWS_BY_NAME, SHIPPED_ROWS
+from conftest import extrema, lane, ROWS_BY_NAME, SHIPPED_ROWS
 
 X, Y, Z = 0, 1, 2
 SHIPPED = {r.name for r in SHIPPED_ROWS}
@@ -24,18 +24,6 @@ def shipped(name):
     if name not in SHIPPED:
         pytest.skip(f"{name} is not in this build")
     return ROWS_BY_NAME[name]
-
-
-def lane(table, axis):
-    return [v[axis] for v in table]
-
-
-def extrema(values, floor):
-    """Pips of the circular local maxima of |v| that reach `floor`."""
-    n = len(values)
-    a = [abs(v) for v in values]
-    return [p for p in range(n)
-            if a[p] >= floor and a[p] > a[p - 1] and a[p] >= a[(p + 1) % n]]
 
 
 def turns(angles):

@@ -10,7 +10,7 @@ from fractions import Fraction as F
 
 import pytest
 
-from conftest import ROWS_BY_NAME, SHIPPED_ROWS
+from conftest import lane, ROWS_BY_NAME, SHIPPED_ROWS
 
 X, Y, Z = 0, 1, 2
 SHIPPED = {r.name for r in SHIPPED_ROWS}
@@ -25,10 +25,6 @@ def pip(beats) -> int:
     """Nearest pip of a time in beats, halves up."""
     t = F(beats) * 64
     return (t + F(1, 2)).__floor__()
-
-
-def lane(table, axis):
-    return [v[axis] for v in table]
 
 
 def onsets(values, floor, lo=0, hi=None):

@@ -11,19 +11,9 @@ import math
 
 import pytest
 
+from conftest import extrema, lane
+
 X, Y, Z = 0, 1, 2
-
-
-def lane(table, axis):
-    return [v[axis] for v in table]
-
-
-def extrema(values, floor):
-    """Pips of the circular local maxima of |v| that reach `floor`."""
-    n = len(values)
-    a = [abs(v) for v in values]
-    return [p for p in range(n)
-            if a[p] >= floor and a[p] > a[p - 1] and a[p] >= a[(p + 1) % n]]
 
 
 def sign_changes(values):

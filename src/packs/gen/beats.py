@@ -323,6 +323,14 @@ def after_bump(d: float, rise: float, fall: float) -> float:
     return 0.5 + 0.5 * math.cos(math.pi * (d - rise) / fall)
 
 
+def add_hat_bobs(score, y, gain: float) -> None:
+    """Adds a small causal lift on y after every hat or shaker onset."""
+    n = score.period
+    for t, v in score.events(UPPER):
+        for d in range(1, 12):
+            y[(t + d) % n] += gain * v * after_bump(d, 4, 8)
+
+
 def phase(score: Score, base: float, rise: int, fall: int) -> list[float]:
     """Rhythm-weighted phase: the running sum of a density (`base` plus every
     event's velocity spread over a causal bump after it), normalised to run
@@ -520,9 +528,7 @@ def step(score: Score, row):
             x[p] = prev + (target - prev) * smoothstep(u)
             if u < 1.0:
                 y[p] = lift * math.sin(math.pi * u) ** 2
-    for t, v in score.events(UPPER):
-        for d in range(1, 12):
-            y[(t + d) % n] += 0.12 * v * after_bump(d, 4, 8)
+    add_hat_bobs(score, y, 0.12)
     z = [0.6 * c for c in contour(score, BASS, 12, 48)]
     return _finish(score, "step", row, x, y, z)
 
@@ -677,9 +683,7 @@ def dive(score: Score, row):
     x = [0.4 * c for c in swing(score, 8, 36)]
     up = [max(a, b) for a, b in zip(kick, beat)]
     y = [0.3 * c for c in up]
-    for t, v in score.events(UPPER):
-        for d in range(1, 12):
-            y[(t + d) % n] += 0.08 * v * after_bump(d, 4, 8)
+    add_hat_bobs(score, y, 0.08)
     z = [a - 0.2 * b for a, b in zip(z, up)]
     return _finish(score, "dive", row, x, y, z)
 
