@@ -2,11 +2,12 @@
 """Render every built-in velmora pattern to a PNG and write a searchable,
 live gallery page.
 
-    python tools/gallery.py --out gallery [--jobs N]
+    python tools/gallery.py --out gallery [--jobs N] [--only GLOB ...]
 
 Each picture (img/<name>.png) shows x, y and z against the pip over one
 period (beats on the time axis, bars of four beats drawn heavier) and,
-beside it, the x-y path with z as colour where z moves. Rendering runs on
+beside it, the x-y path; a pattern of three axes gets z as the colour of
+that path and the x-z path beside it. Rendering runs on
 every core: each worker process builds one matplotlib figure and updates it
 for each pattern it draws.
 
@@ -23,6 +24,7 @@ from __future__ import annotations
 
 import argparse
 import base64
+import fnmatch
 import json
 import shutil
 import math
@@ -43,6 +45,12 @@ PROCEDURAL_GROUP = "procedural"
 # Picture size: 900 x 360 pixels.
 FIG_SIZE = (9.0, 3.6)
 DPI = 100
+# Plot rectangles (left, bottom, width, height in figure fractions): the
+# time plot and the x-y path; with three axes a narrower time plot, the x-y
+# path, the x-z path and the z colour bar.
+LAYOUT_FLAT = {"time": (0.05, 0.13, 0.54, 0.67), "path": (0.64, 0.08, 0.288, 0.76)}
+LAYOUT_DEEP = {"time": (0.045, 0.13, 0.31, 0.67), "path": (0.41, 0.11, 0.235, 0.66),
+               "xz": (0.695, 0.11, 0.235, 0.66), "cbar": (0.952, 0.14, 0.011, 0.6)}
 
 AXIS_COLOURS = ("#1f77b4", "#ff7f0e", "#2ca02c")  # x, y, z
 AXIS_NAMES = ("x", "y", "z")
@@ -67,6 +75,8 @@ class Entry:
     dimensions: int
     pack: str
     family: str
+    # The motion word of a beat pattern (beat_<style>_<motion>), else "".
+    motion: str = ""
 
 
 @dataclass(frozen=True)
@@ -114,30 +124,67 @@ def load_pack_rows():
 
 # ---------------------------------------------------------------- grouping
 
-def family_of(name: str) -> str:
+BEAT_PREFIX = "beat_"
+BEAT_PACKS = ("club", "dancefloor")
+
+
+def load_beat_motions() -> tuple[str, ...]:
+    """The motion words of the beat packs, from the table generator."""
+    load_pack_rows()  # puts the generator on the path
+    import rows_beats
+    words = [m[0] for m in rows_beats.CLUB_MOTIONS]
+    words += [m[0] for m in rows_beats.DANCEFLOOR_CLUB_MOTIONS + rows_beats.DANCEFLOOR_MOTIONS]
+    return tuple(dict.fromkeys(words))
+
+
+def split_beat_name(name: str, motions) -> tuple[str, str] | None:
+    """(style, motion) of beat_<style>_<motion>, or None for other names.
+
+    Styles may hold underscores (beat_son_clave_32_box), so the name is split
+    at the longest known motion word that ends it, not at an underscore.
+    """
+    if not name.startswith(BEAT_PREFIX):
+        return None
+    rest = name[len(BEAT_PREFIX):]
+    for motion in sorted(motions, key=len, reverse=True):
+        suffix = "_" + motion
+        if rest.endswith(suffix) and len(rest) > len(suffix):
+            return rest[:-len(suffix)], motion
+    return None
+
+
+def family_of(name: str, motions) -> str:
     """Family of a sampled pattern: the name's first word; for
     beat_<style>_<motion> the style."""
-    if name.startswith("beat_") and name.count("_") >= 2:
-        return name[len("beat_"):name.rindex("_")]
+    beat = split_beat_name(name, motions)
+    if beat is not None:
+        return beat[0]
     return name.split("_", 1)[0]
 
 
-def catalogue_entries(velmora, pack_rows=None) -> list[Entry]:
-    """The default catalogue, each pattern tagged with its pack and family."""
+def catalogue_entries(velmora, pack_rows=None, motions=None) -> list[Entry]:
+    """The default catalogue, each pattern tagged with its pack, family and,
+    for the beat packs, its motion."""
     if pack_rows is None:
         pack_rows = load_pack_rows()
+    if motions is None:
+        motions = load_beat_motions()
     entries = []
     for index, info in enumerate(velmora.catalogue()):
         name = info["name"]
+        motion = ""
         if index < PROCEDURAL_COUNT:
             pack, family = PROCEDURAL_GROUP, ""
         else:
             row = pack_rows.get(name)
             # A pattern the generator no longer lists still gets a picture.
             pack = row.pack if row is not None else "unlisted"
-            family = family_of(name)
+            family = family_of(name, motions)
+            beat = split_beat_name(name, motions) if pack in BEAT_PACKS else None
+            if beat is not None:
+                motion = beat[1]
         entries.append(Entry(name, info["description"], info["period_pips"],
-                             info["dimensions"], pack, family))
+                             info["dimensions"], pack, family, motion))
     return entries
 
 
@@ -202,9 +249,32 @@ class Painter:
                                for c, n in zip(AXIS_COLOURS, AXIS_NAMES)]
         self.legend = None
 
-        # Path plot: x against y, equal aspect.
-        pax = fig.add_axes((0.64, 0.08, 0.288, 0.76))
-        self.path_ax = pax
+        # Path plots, equal aspect: x against y, and for three axes also x
+        # against z beside it (depth lives there for many beat motions).
+        norm = Normalize(-1.0, 1.0)
+        self.path_ax = self._path_axes(LAYOUT_FLAT["path"], "y")
+        self.path_line = self.path_ax.plot([], [], color="#333333", lw=1.3, zorder=2)[0]
+        self.path_z = LineCollection([], cmap=Z_CMAP, norm=norm, linewidths=1.6, zorder=2)
+        self.path_ax.add_collection(self.path_z)
+        self.start, self.arrow = self._start_marks(self.path_ax, FancyArrowPatch)
+        self.xz_ax = self._path_axes(LAYOUT_DEEP["xz"], "z")
+        self.xz_line = self.xz_ax.plot([], [], color="#333333", lw=1.3, zorder=2)[0]
+        self.xz_start, self.xz_arrow = self._start_marks(self.xz_ax, FancyArrowPatch)
+        self.cax = fig.add_axes(LAYOUT_DEEP["cbar"])
+        cbar = fig.colorbar(ScalarMappable(norm=norm, cmap=Z_CMAP), cax=self.cax)
+        cbar.set_ticks([-1, 0, 1])
+        self.cax.tick_params(labelsize=7, pad=1)
+        self.cax.set_title("z", fontsize=8, pad=3)
+        self.layout = None
+
+        self.dynamic = [self.title, *self.axis_lines,
+                        self.path_line, self.path_z, self.start, self.arrow,
+                        self.xz_line, self.xz_start, self.xz_arrow]
+        for artist in self.dynamic:
+            artist.set_animated(True)
+
+    def _path_axes(self, rect, vertical: str):
+        pax = self.fig.add_axes(rect)
         pax.set_xlim(-1.02, 1.02)
         pax.set_ylim(-1.02, 1.02)
         pax.set_aspect("equal")
@@ -214,28 +284,31 @@ class Painter:
         pax.axhline(0.0, color="#e4e4e4", lw=0.6, zorder=0)
         pax.axvline(0.0, color="#e4e4e4", lw=0.6, zorder=0)
         pax.set_xlabel("x", fontsize=8, labelpad=0)
-        pax.set_ylabel("y", fontsize=8, labelpad=0)
-        self.path_line = pax.plot([], [], color="#333333", lw=1.3, zorder=2)[0]
-        norm = Normalize(-1.0, 1.0)
-        self.path_z = LineCollection([], cmap=Z_CMAP, norm=norm, linewidths=1.6, zorder=2)
-        pax.add_collection(self.path_z)
-        self.start = pax.plot([], [], "o", ms=5, mfc="white", mec="#d62728",
-                              mew=1.5, zorder=5, clip_on=False)[0]
-        self.arrow = FancyArrowPatch((0, 0), (0, 0), arrowstyle="-|>",
-                                     mutation_scale=12, color="#d62728",
-                                     lw=1.5, zorder=6, shrinkA=0, shrinkB=0,
-                                     clip_on=False)
-        pax.add_patch(self.arrow)
-        self.cax = fig.add_axes((0.945, 0.12, 0.012, 0.68))
-        cbar = fig.colorbar(ScalarMappable(norm=norm, cmap=Z_CMAP), cax=self.cax)
-        cbar.set_ticks([-1, 0, 1])
-        self.cax.tick_params(labelsize=7, pad=1)
-        self.cax.set_title("z", fontsize=8, pad=3)
+        pax.set_ylabel(vertical, fontsize=8, labelpad=0)
+        return pax
 
-        self.dynamic = [self.title, *self.axis_lines,
-                        self.path_line, self.path_z, self.start, self.arrow]
-        for artist in self.dynamic:
-            artist.set_animated(True)
+    @staticmethod
+    def _start_marks(pax, FancyArrowPatch):
+        """The start point and the arrow of travel from it, on one path plot."""
+        start = pax.plot([], [], "o", ms=5, mfc="white", mec="#d62728",
+                         mew=1.5, zorder=5, clip_on=False)[0]
+        arrow = FancyArrowPatch((0, 0), (0, 0), arrowstyle="-|>",
+                                mutation_scale=12, color="#d62728",
+                                lw=1.5, zorder=6, shrinkA=0, shrinkB=0,
+                                clip_on=False)
+        pax.add_patch(arrow)
+        return start, arrow
+
+    def _set_layout(self, deep: bool) -> None:
+        """Place the plots for one or two path plots (three axes: two)."""
+        if self.layout == deep:
+            return
+        rects = LAYOUT_DEEP if deep else LAYOUT_FLAT
+        self.time_ax.set_position(rects["time"])
+        self.path_ax.set_position(rects["path"])
+        self.xz_ax.set_visible(deep)
+        self.cax.set_visible(deep)
+        self.layout = deep
 
     def _background(self, period: int, dims: int):
         """Pixels of everything but the pattern, for this period and dimensions."""
@@ -243,6 +316,7 @@ class Painter:
         bg = self.backgrounds.get(key)
         if bg is not None:
             return bg
+        self._set_layout(dims >= 3)
         ax = self.time_ax
         ax.set_xlim(0, period)
         beats_n = period // PIPS_PER_BEAT
@@ -261,7 +335,6 @@ class Painter:
                                 bbox_to_anchor=(1.0, 1.0), ncol=3, fontsize=8,
                                 frameon=False, handlelength=1.5,
                                 borderaxespad=0.1, columnspacing=1.0)
-        self.cax.set_visible(dims >= 3)
         beats = period_beats(period)
         self.meta.set_text(f"{beats} beat{'' if beats == '1' else 's'} ({period} pips)"
                            f" \u00b7 dimensions {dims}")
@@ -302,20 +375,30 @@ class Painter:
         else:
             self.path_line.set_data(xs, ys)
             visible.append(self.path_line)
-        x0, y0 = xs[0], ys[0]
-        self.start.set_data([x0], [y0])
-        ahead = _direction_point(xs, ys, period)
-        if ahead is not None:
-            self.arrow.set_positions((x0, y0), ahead)
-            visible.append(self.arrow)
-        visible.append(self.start)
+        visible += self._mark_start(self.start, self.arrow, xs, ys, period)
+        if dims >= 3:
+            self.xz_line.set_data(xs, zs)
+            visible.append(self.xz_line)
+            visible += self._mark_start(self.xz_start, self.xz_arrow, xs, zs, period)
 
-        self.canvas.restore_region(self._background(period, dims))
+        background = self._background(period, dims)
+        self._set_layout(dims >= 3)
+        self.canvas.restore_region(background)
         renderer = self.canvas.get_renderer()
         for artist in visible:
             artist.draw(renderer)
         rgba = self._np.asarray(self.canvas.buffer_rgba())
         out_path.write_bytes(encode_png(self._np, rgba))
+
+    @staticmethod
+    def _mark_start(start, arrow, us, vs, period) -> list:
+        """Set the start point and, where the path leaves it, the arrow."""
+        start.set_data([us[0]], [vs[0]])
+        ahead = _direction_point(us, vs, period)
+        if ahead is None:
+            return [start]
+        arrow.set_positions((us[0], vs[0]), ahead)
+        return [arrow, start]
 
 
 def _png_chunk(kind: bytes, data: bytes) -> bytes:
@@ -450,8 +533,8 @@ def _script_json(value) -> str:
 def catalogue_script(entries: list[Entry]) -> str:
     packs = list(dict.fromkeys(e.pack for e in entries))
     content = {"packs": packs,
-               "rows": [[e.name, e.description, e.period_pips, e.dimensions, e.pack, e.family]
-                        for e in entries]}
+               "rows": [[e.name, e.description, e.period_pips, e.dimensions, e.pack, e.family,
+                         e.motion] for e in entries]}
     return "window.VELMORA_CATALOGUE = " + _script_json(content) + ";\n"
 
 
@@ -543,6 +626,9 @@ def main(argv=None) -> int:
                         help="output folder (created; files in it are overwritten)")
     parser.add_argument("--jobs", type=int, default=getattr(os, "process_cpu_count", os.cpu_count)() or 1,
                         help="worker processes (default: one per core)")
+    parser.add_argument("--only", action="append", metavar="GLOB",
+                        help="render only the patterns whose names match GLOB "
+                             "(repeatable); the page lists just those")
     # Timing aid: draw the catalogue N times under distinct file names.
     parser.add_argument("--repeat", type=int, default=1, help=argparse.SUPPRESS)
     args = parser.parse_args(argv)
@@ -555,6 +641,11 @@ def main(argv=None) -> int:
         velmora = import_velmora()
         import_matplotlib()
         entries = catalogue_entries(velmora)
+        if args.only:
+            entries = [e for e in entries
+                       if any(fnmatch.fnmatchcase(e.name, g) for g in args.only)]
+            if not entries:
+                raise GalleryError("no pattern matches --only " + " ".join(args.only))
         stats = render(entries, args.out, jobs=args.jobs, repeat=args.repeat)
     except GalleryError as exc:
         print(f"gallery: {exc}", file=sys.stderr)
