@@ -201,10 +201,18 @@ def test_utf8_given_as_bytes_stays_accepted():
 
 @pytest.mark.parametrize("sample", [velmora.sample, velmora.PatternLibrary().sample],
                          ids=["module", "library"])
-def test_unknown_name_that_is_not_utf8_is_reported_as_value_error(sample):
+@pytest.mark.parametrize("name, reported", [
+    (b"bo\xffunce", "bo\\xffunce"),
+    ("bo\x00unce", "bo\\x00unce"),
+    (b"bo\x00unce", "bo\\x00unce"),
+    ("\x00", "\\x00"),
+    ("bounce\x00", "bounce\\x00"),
+    (b"\x00\xff\x00" + "\u00e9".encode(), "\\x00\\xff\\x00\u00e9"),
+], ids=["bad-utf8", "nul", "nul-bytes", "only-nul", "nul-after-builtin", "nul-bad-utf8-and-text"])
+def test_unknown_name_is_reported_whole_and_escaped(sample, name, reported):
     with pytest.raises(ValueError) as err:
-        sample(b"bo\xffunce", 0)
-    assert str(err.value) == "Unknown velmora: bo\\xffunce"
+        sample(name, 0)
+    assert str(err.value) == "Unknown velmora: " + reported
     assert sample(b"bounce", 5).as_tuple() == velmora.bounce(5).as_tuple()
 
 
