@@ -153,6 +153,13 @@ OVERSIZED = [
     ("", "v.SampledRecording('r', ['x'] * (2**23 + 1), [[0.0]], 120)", f"ValueError {SIZE_MSG}"),
     ("row = [0.0]", "v.SampledRecording('r', ['x'], (row for _ in itertools.count()), 120)",
      f"ValueError {SIZE_MSG}"),
+    # each row a new list: converted as it is read, so the rows are never all held
+    ("", "v.SampledRecording('r', ['x'], ([0.0] for _ in itertools.count()), 120)", f"ValueError {SIZE_MSG}"),
+    # a row that fails to convert, or a ragged one, is reported only if the count fits
+    ("", "v.SampledRecording('r', ['x'], (['a'] if i == 0 else [0.0] for i in itertools.count()), 120)",
+     f"ValueError {SIZE_MSG}"),
+    ("", "v.SampledRecording('r', ['x'], ([] if i == 0 else [0.0] for i in itertools.count()), 120)",
+     f"ValueError {SIZE_MSG}"),
     ("", "v.SampledRecording('r', ['x'], [[0.0]] * 3, 120, start_pip=2**31 - 3)", f"ValueError {SIZE_MSG}"),
     ("", "v.SampledPattern('a', '', ((0.5, 0, 0) for _ in itertools.count()))", f"ValueError {COUNT_MSG}"),
     ("", "v.SampledPattern('a', '', [(0.5, 0, 0)] * 65536)", f"ValueError {COUNT_MSG}"),

@@ -289,6 +289,37 @@ def test_conversion_failures_are_type_errors(kw):
         velmora.SampledRecording(**args)
 
 
+def _rows(*rows, then=None):
+    """A generator of `rows`, raising `then` after the last."""
+    yield from rows
+    if then is not None:
+        raise then
+
+
+class RowFault(Exception):
+    pass
+
+
+class ReadFault(Exception):
+    pass
+
+
+@pytest.mark.parametrize("dims, rows, expected", [
+    # reading the rows comes first, as when they are all read before any is converted
+    (["x"], lambda: _rows(["a"], then=ReadFault()), ReadFault),
+    ([3], lambda: _rows([0.0], then=ReadFault()), ReadFault),
+    (["x"], lambda: _rows(_rows(then=RowFault()), then=ReadFault()), ReadFault),
+    # then the first row that fails to convert, before any check of the values
+    (["x"], lambda: _rows([2.0], _rows(then=RowFault()), ["a"]), RowFault),
+    (["x"], lambda: _rows([], ["a"], _rows(then=RowFault())), TypeError),
+    ([3], lambda: _rows(_rows(then=RowFault())), TypeError),
+], ids=["row-then-read", "axis-then-read", "row-fault-then-read", "row-fault-before-type",
+        "type-after-ragged", "axis-before-row-fault"])
+def test_conversion_failures_of_read_rows_keep_their_order(dims, rows, expected):
+    with pytest.raises(expected):
+        velmora.SampledRecording("rec", dims, rows(), 120.0)
+
+
 def test_only_the_listed_members_are_bound():
     r = record()
     with pytest.raises(TypeError):
