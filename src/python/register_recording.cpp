@@ -25,39 +25,44 @@ using Rows = Ordered<std::vector<std::vector<double>>>;
 
 using RowReader = SampledRecording::RowReader;
 
-// Converts one row into `reader`. A row longer than the axes is ragged
-// whatever it holds, so it is not read; the constructor reports it in its
-// order.
+// Converts a row that is an exact list or tuple of plain floats, or longer
+// than the axes, into `reader` and returns true; false for any other row.
+// Runs no Python code.
+bool read_plain_row(py::handle row, std::size_t width, std::vector<double>& values, RowReader& reader) {
+    PyObject* o = row.ptr();
+    if (!PyList_CheckExact(o) && !PyTuple_CheckExact(o)) {
+        return false;
+    }
+    const auto n = static_cast<std::size_t>(PySequence_Fast_GET_SIZE(o));
+    if (n > width) {
+        // Ragged whatever it holds, so it is not read; the constructor
+        // reports it in its order.
+        reader.add_ragged();
+        return true;
+    }
+    PyObject** cells = PySequence_Fast_ITEMS(o);
+    values.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!PyFloat_CheckExact(cells[i])) {
+            return false;
+        }
+        values.push_back(PyFloat_AS_DOUBLE(cells[i]));
+    }
+    reader.add(values);
+    return true;
+}
+
+// Converts any other row into `reader`, as pybind11 would convert it.
 void read_row(py::handle row, std::size_t width, std::vector<py::object>& items, std::vector<double>& values,
               RowReader& reader) {
-    values.clear();
-    PyObject* o = row.ptr();
-    if (PyList_CheckExact(o) || PyTuple_CheckExact(o)) {
-        // Plain floats convert without running Python code, so the row is
-        // read in place.
-        const auto n = static_cast<std::size_t>(PySequence_Fast_GET_SIZE(o));
-        PyObject** cells = PySequence_Fast_ITEMS(o);
-        if (n > width) {
-            reader.add_ragged();
-            return;
-        }
-        std::size_t i = 0;
-        while (i < n && PyFloat_CheckExact(cells[i])) {
-            values.push_back(PyFloat_AS_DOUBLE(cells[i]));
-            ++i;
-        }
-        if (i == n) {
-            reader.add(values);
-            return;
-        }
-        values.clear();
-    } else if (!is_ordered(row, true)) {
+    if (!is_ordered(row, true)) {
         argument_mismatch();
     }
     if (!take_items(row, width, items)) {
         reader.add_ragged();
         return;
     }
+    values.clear();
     for (const py::object& item : items) {
         values.push_back(to_double(item));
     }
@@ -89,17 +94,21 @@ SampledRecording make_recording(std::string name, const AxisNames& dimensions, c
         } catch (...) {
             failure = std::current_exception();
         }
-        Items rows(samples.src, std::min(by_values, by_pips));
+        // A list of rows is read in place while its rows are plain; before
+        // the first row whose conversion may run Python code, the rest of the
+        // list is copied, so that code cannot change which rows are read.
+        Items rows(samples.src, std::min(by_values, by_pips), true);
         if (rows.length_is_exact()) {
             reader.reserve_rows(rows.length());
         }
         std::vector<py::object> items;
         std::vector<double> values;
         while (py::object row = rows.next()) {
-            if (failure) {
+            if (failure || read_plain_row(row, width, values, reader)) {
                 continue;
             }
             try {
+                rows.hold_rest();
                 read_row(row, width, items, values, reader);
             } catch (...) {
                 failure = std::current_exception();

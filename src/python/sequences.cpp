@@ -22,7 +22,7 @@ bool is_ordered(py::handle src, bool convert) {
     return std::strcmp(type, "map") == 0 || std::strcmp(type, "zip") == 0;
 }
 
-Items::Items(py::handle src, std::size_t limit) : limit_(limit) {
+Items::Items(py::handle src, std::size_t limit, bool in_place) : limit_(limit) {
     PyObject* o = src.ptr();
     const bool list = PyList_CheckExact(o);
     if (list || PyTuple_CheckExact(o) || PySequence_Check(o) != 0) {
@@ -35,6 +35,11 @@ Items::Items(py::handle src, std::size_t limit) : limit_(limit) {
             return;
         }
         length_ = static_cast<std::size_t>(n);
+    }
+    if (list && in_place) {
+        held_ = py::reinterpret_borrow<py::object>(o);
+        in_place_list_ = true;
+        return;
     }
     if (list) {
         held_ = py::reinterpret_steal<py::object>(PyList_AsTuple(o));
@@ -58,10 +63,16 @@ py::object Items::next() {
         return {};
     }
     if (!iterator_) {
-        if (read_ == length_) {
+        // (A list read in place cannot have shrunk, but its size is the bound
+        // that keeps the read safe.)
+        if (read_ == length_ ||
+            (in_place_list_ && read_ >= static_cast<std::size_t>(PyList_GET_SIZE(held_.ptr())))) {
             return {};
         }
-        return py::reinterpret_borrow<py::object>(PyTuple_GET_ITEM(held_.ptr(), read_++));
+        PyObject* item = in_place_list_ ? PyList_GET_ITEM(held_.ptr(), read_)
+                                        : PyTuple_GET_ITEM(held_.ptr(), read_ - held_from_);
+        ++read_;
+        return py::reinterpret_borrow<py::object>(item);
     }
     auto item = py::reinterpret_steal<py::object>(PyIter_Next(iterator_.ptr()));
     if (!item) {
@@ -76,6 +87,25 @@ py::object Items::next() {
     }
     ++read_;
     return item;
+}
+
+void Items::hold_rest() {
+    if (!in_place_list_) {
+        return;
+    }
+    auto rest = py::reinterpret_steal<py::object>(
+        PyList_GetSlice(held_.ptr(), static_cast<Py_ssize_t>(read_), static_cast<Py_ssize_t>(length_)));
+    if (!rest) {
+        throw py::error_already_set();
+    }
+    auto copy = py::reinterpret_steal<py::object>(PyList_AsTuple(rest.ptr()));
+    if (!copy) {
+        throw py::error_already_set();
+    }
+    held_ = std::move(copy);
+    held_from_ = read_;
+    length_ = read_ + static_cast<std::size_t>(PyTuple_GET_SIZE(held_.ptr()));
+    in_place_list_ = false;
 }
 
 bool take_items(py::handle src, std::size_t limit, std::vector<py::object>& out) {

@@ -35,8 +35,12 @@ bool is_ordered(pybind11::handle src, bool convert);
 // later (while converting an item) cannot change what is read.
 class Items {
 public:
-    // Throws error_already_set when len() or iter() fails.
-    Items(pybind11::handle src, std::size_t limit);
+    // Throws error_already_set when len() or iter() fails. With `in_place`,
+    // an exact list is read in place until hold_rest() copies what is left:
+    // for a caller that calls hold_rest() before it runs any Python code,
+    // and so reads what the copy would hold without making it.
+    Items(pybind11::handle src, std::size_t limit, bool in_place = false);
+    void hold_rest();
 
     // The next item, or a null object at the end of the input or when an
     // item past the limit was read (then past_limit()). Throws
@@ -50,8 +54,10 @@ public:
     bool length_is_exact() const noexcept { return !iterator_; }
 
 private:
-    pybind11::object held_;      // the tuple read in place
+    pybind11::object held_;      // the tuple (or the list read in place)
     pybind11::object iterator_;  // or the iterator read one step at a time
+    bool in_place_list_ = false;
+    std::size_t held_from_ = 0;  // the index of held_'s first item
     std::size_t limit_;
     std::size_t length_ = 0;
     std::size_t read_ = 0;
