@@ -1,6 +1,7 @@
 """A user pattern from a CSV file: one row per pip with columns x, y, z
 (lines starting with # are comments), checked by SampledPattern and layered
-over the built-ins by a PatternLibrary.
+over the built-ins by a PatternLibrary, then printed at every eighth of its
+period beside the built-in bounce.
 
   python examples/csv_pattern.py                     # reads examples/wobble.csv
   python examples/csv_pattern.py my_pattern.csv --name my_pattern
@@ -31,7 +32,10 @@ def main() -> None:
     library = velmora.PatternLibrary([pattern])
     row = library.catalogue()[-1]
     print(f"{row['name']}: {row['period_pips']} pips, dimensions {row['dimensions']}")
-    for pip in range(0, 2 * pattern.period_pips, pattern.period_pips // 4):
+    # Eighths of the period: wobble's y is 0 at the quarters and peaks half-way
+    # between them.
+    step = max(pattern.period_pips // 8, 1)
+    for pip in range(0, pattern.period_pips + 1, step):
         print(f"pip {pip:4d}  {args.name} {library.sample(args.name, pip).as_tuple()}"
               f"  bounce {library.sample('bounce', pip).as_tuple()}")
 

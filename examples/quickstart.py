@@ -24,6 +24,9 @@ def fmt(o: velmora.Offset3) -> str:
 # A user pattern: one row per pip of a one-beat loop, a sideways nudge.
 nudge = velmora.SampledPattern("nudge", "One-beat side nudge",
                                [(0.5 * math.sin(math.tau * p / 64), 0.0, 0.0) for p in range(64)])
+# The library samples its own patterns by name and every built-in. A user
+# pattern cannot shadow a built-in: a different pattern under a built-in name
+# is refused ("Cannot override default pattern: <name>").
 library = velmora.PatternLibrary([nudge])
 
 print(f"{velmora.__doc__}: {velmora.PIPS_PER_BEAT} pips per beat, "

@@ -17,6 +17,7 @@ CASES = {
  "refused: SampledPattern(endless generator)": ("import itertools", "v.SampledPattern('a', '', ((0.5, 0, 0) for _ in itertools.count()))"),
  "refused: SampledRecording(endless generator, 1 axis)": ("import itertools\nrow=[0.0]", "v.SampledRecording('r', ['x'], (row for _ in itertools.count()), 120)"),
  "refused: SampledRecording(endless generator of new rows)": ("import itertools", "v.SampledRecording('r', ['x'], ([0.0] for _ in itertools.count()), 120)"),
+ "for comparison: plain Python reads 2^23 + 1 new rows": ("import itertools\ndef read(rows):\n    for row in rows: pass", "read(itertools.islice(([0.0] for _ in itertools.count()), 2**23 + 1))"),
 }
 CHILD = """
 import resource, time

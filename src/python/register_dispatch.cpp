@@ -16,7 +16,9 @@ namespace velmora::python {
 void register_dispatch(py::module_& m) {
     m.def(
         "sample",
-        [](std::string_view name, int pip) { return sample_by_name([&] { return velmora::sample(name, pip); }); },
+        [](std::string_view name, int pip) {
+            return sample_by_name(name, [&] { return velmora::sample(name, pip); });
+        },
         py::arg("name"), py::arg("pip_count"));
     m.def("catalogue", [] { return catalogue_rows(velmora::catalogue()); });
 }

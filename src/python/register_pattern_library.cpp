@@ -61,7 +61,7 @@ void register_pattern_library(py::module_& m) {
         .def(
             "sample",
             [](const PatternLibrary& lib, std::string_view name, int pip) {
-                return sample_by_name([&] { return lib.sample(name, pip); });
+                return sample_by_name(name, [&] { return lib.sample(name, pip); });
             },
             py::arg("name"), py::arg("pip_count").noconvert())
         .def("catalogue", [](const PatternLibrary& lib) { return catalogue_rows(lib.catalogue()); });

@@ -22,51 +22,103 @@ bool is_ordered(py::handle src, bool convert) {
     return std::strcmp(type, "map") == 0 || std::strcmp(type, "zip") == 0;
 }
 
-bool take_items(py::handle src, std::size_t limit, std::vector<py::object>& out) {
-    out.clear();
+Items::Items(py::handle src, std::size_t limit, bool in_place) : limit_(limit) {
     PyObject* o = src.ptr();
-    if (PyList_CheckExact(o) || PyTuple_CheckExact(o)) {
-        const auto n = static_cast<std::size_t>(PySequence_Fast_GET_SIZE(o));
-        if (n > limit) {
-            return false;
-        }
-        out.reserve(n);
-        PyObject** items = PySequence_Fast_ITEMS(o);
-        for (std::size_t i = 0; i < n; ++i) {
-            out.push_back(py::reinterpret_borrow<py::object>(items[i]));
-        }
-        return true;
-    }
-    if (PySequence_Check(o) != 0) {
-        const Py_ssize_t n = PyObject_Size(o);
+    const bool list = PyList_CheckExact(o);
+    if (list || PyTuple_CheckExact(o) || PySequence_Check(o) != 0) {
+        const Py_ssize_t n = list ? PyList_GET_SIZE(o) : PyObject_Size(o);
         if (n < 0) {
             throw py::error_already_set();
         }
         if (static_cast<std::size_t>(n) > limit) {
-            return false;
+            past_limit_ = true;
+            return;
         }
-        out.reserve(static_cast<std::size_t>(n));
+        length_ = static_cast<std::size_t>(n);
     }
-    // Whatever __len__ said, the items are what iteration yields.
-    auto it = py::reinterpret_steal<py::object>(PyObject_GetIter(o));
-    if (!it) {
+    if (list && in_place) {
+        held_ = py::reinterpret_borrow<py::object>(o);
+        in_place_list_ = true;
+        return;
+    }
+    if (list) {
+        held_ = py::reinterpret_steal<py::object>(PyList_AsTuple(o));
+    } else if (PyTuple_CheckExact(o)) {
+        held_ = py::reinterpret_borrow<py::object>(o);
+    } else {
+        // Whatever __len__ said, the items are what iteration yields.
+        iterator_ = py::reinterpret_steal<py::object>(PyObject_GetIter(o));
+        if (!iterator_) {
+            throw py::error_already_set();
+        }
+        return;
+    }
+    if (!held_) {
         throw py::error_already_set();
     }
-    while (PyObject* item = PyIter_Next(it.ptr())) {
+}
+
+py::object Items::next() {
+    if (past_limit_) {
+        return {};
+    }
+    if (!iterator_) {
+        // (A list read in place cannot have shrunk, but its size is the bound
+        // that keeps the read safe.)
+        if (read_ == length_ ||
+            (in_place_list_ && read_ >= static_cast<std::size_t>(PyList_GET_SIZE(held_.ptr())))) {
+            return {};
+        }
+        PyObject* item = in_place_list_ ? PyList_GET_ITEM(held_.ptr(), read_)
+                                        : PyTuple_GET_ITEM(held_.ptr(), read_ - held_from_);
+        ++read_;
+        return py::reinterpret_borrow<py::object>(item);
+    }
+    auto item = py::reinterpret_steal<py::object>(PyIter_Next(iterator_.ptr()));
+    if (!item) {
+        if (PyErr_Occurred() != nullptr) {
+            throw py::error_already_set();
+        }
+        return {};
+    }
+    if (read_ == limit_) {
+        past_limit_ = true;
+        return {};
+    }
+    ++read_;
+    return item;
+}
+
+void Items::hold_rest() {
+    if (!in_place_list_) {
+        return;
+    }
+    auto rest = py::reinterpret_steal<py::object>(
+        PyList_GetSlice(held_.ptr(), static_cast<Py_ssize_t>(read_), static_cast<Py_ssize_t>(length_)));
+    if (!rest) {
+        throw py::error_already_set();
+    }
+    auto copy = py::reinterpret_steal<py::object>(PyList_AsTuple(rest.ptr()));
+    if (!copy) {
+        throw py::error_already_set();
+    }
+    held_ = std::move(copy);
+    held_from_ = read_;
+    length_ = read_ + static_cast<std::size_t>(PyTuple_GET_SIZE(held_.ptr()));
+    in_place_list_ = false;
+}
+
+bool take_items(py::handle src, std::size_t limit, std::vector<py::object>& out) {
+    out.clear();
+    Items items(src, limit);
+    out.reserve(items.length());
+    while (py::object item = items.next()) {
         if (out.size() == out.capacity()) {
-            // Grow as usual, but never past the one item that shows the limit
-            // is passed.
-            out.reserve(std::min(std::max<std::size_t>(2 * out.size(), 16), limit + 1));
+            out.reserve(std::min(std::max<std::size_t>(2 * out.size(), 16), limit));
         }
-        out.push_back(py::reinterpret_steal<py::object>(item));
-        if (out.size() > limit) {
-            return false;
-        }
+        out.push_back(std::move(item));
     }
-    if (PyErr_Occurred() != nullptr) {
-        throw py::error_already_set();
-    }
-    return true;
+    return !items.past_limit();
 }
 
 void argument_mismatch() {

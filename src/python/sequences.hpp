@@ -28,11 +28,46 @@ struct Ordered {
 
 bool is_ordered(pybind11::handle src, bool convert);
 
+// The items of an ordered argument, read one at a time and at most `limit`
+// of them. A sequence whose len() exceeds `limit` is not read at all; any
+// other input is read no more than one item past the limit. An exact list is
+// copied in one step first (a tuple is read in place), so Python code run
+// later (while converting an item) cannot change what is read.
+class Items {
+public:
+    // Throws error_already_set when len() or iter() fails. With `in_place`,
+    // an exact list is read in place until hold_rest() copies what is left:
+    // for a caller that calls hold_rest() before it runs any Python code,
+    // and so reads what the copy would hold without making it.
+    Items(pybind11::handle src, std::size_t limit, bool in_place = false);
+    void hold_rest();
+
+    // The next item, or a null object at the end of the input or when an
+    // item past the limit was read (then past_limit()). Throws
+    // error_already_set when iterating raises.
+    pybind11::object next();
+    bool past_limit() const noexcept { return past_limit_; }
+    // len() of a sequence, read before any item (what iteration yields
+    // decides, though); nothing for an iterator.
+    std::size_t length() const noexcept { return length_; }
+    // True when length() is the number of items next() yields.
+    bool length_is_exact() const noexcept { return !iterator_; }
+
+private:
+    pybind11::object held_;      // the tuple (or the list read in place)
+    pybind11::object iterator_;  // or the iterator read one step at a time
+    bool in_place_list_ = false;
+    std::size_t held_from_ = 0;  // the index of held_'s first item
+    std::size_t limit_;
+    std::size_t length_ = 0;
+    std::size_t read_ = 0;
+    bool past_limit_ = false;
+};
+
 // Takes the items of `src` in order into `out` (cleared first) and returns
 // true when there are at most `limit`. Otherwise returns false, having read
 // no more than `limit` + 1 items; a sequence whose len() exceeds `limit` is
-// not read at all. Exact lists and tuples are copied in one step, so Python
-// code run later (while converting an item) cannot change what was taken.
+// not read at all. Read as Items reads.
 bool take_items(pybind11::handle src, std::size_t limit, std::vector<pybind11::object>& out);
 
 // Fails the call with pybind11's standard TypeError for arguments that do

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/identifier.hpp"
@@ -226,6 +227,31 @@ void fuzz_recording(FuzzedDataProvider& in) {
         {"Invalid identifier", "A finite positive BPM and beat origin are required",
          "Empty recording or recording resource limit exceeded", "Duplicate axis", "Ragged recording",
          "Invalid sample"});
+    // The same rows fed one at a time through a RowReader: the same outcome.
+    auto outcome = [](auto&& build) -> std::string {
+        try {
+            const velmora::SampledRecording r = build();
+            std::string rows = "ok";
+            for (int i = 0; i < r.sample_count(); ++i) {
+                for (const double v : r.sample(r.start_pip() + i)) {
+                    rows.append(reinterpret_cast<const char*>(&v), sizeof v);
+                }
+            }
+            return rows;
+        } catch (const std::invalid_argument& e) {
+            return e.what();
+        }
+    };
+    const std::string direct =
+        outcome([&] { return velmora::SampledRecording(n, axes, samples, bpm, zero, start); });
+    const std::string read = outcome([&] {
+        velmora::SampledRecording::RowReader reader(axes.size(), samples.size());
+        for (const std::vector<double>& row : samples) {
+            reader.add(row);
+        }
+        return velmora::SampledRecording(n, axes, std::move(reader), bpm, zero, start);
+    });
+    check(direct == read, "a RowReader changes the outcome");
 }
 
 void fuzz_dispatch(FuzzedDataProvider& in) {

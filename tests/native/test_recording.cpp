@@ -43,6 +43,19 @@ SampledRecording make(std::vector<std::string> axes, const Rows& rows, double bp
     return SampledRecording(std::move(name), std::move(axes), rows, bpm, beat_zero, start);
 }
 
+// The same recording with its rows fed one at a time through a RowReader
+// that grows as it goes.
+SampledRecording read(std::vector<std::string> axes, const Rows& rows, double bpm = 120.0,
+                      double beat_zero = 0.0, int start = 0, std::string name = "rec") {
+    SampledRecording::RowReader reader(axes.size(), rows.size());
+    for (const std::vector<double>& row : rows) {
+        reader.add(row);
+    }
+    return SampledRecording(std::move(name), std::move(axes), std::move(reader), bpm, beat_zero, start);
+}
+
+using Maker = SampledRecording (*)(std::vector<std::string>, const Rows&, double, double, int, std::string);
+
 // ---- exception types ----------------------------------------------------------
 
 struct Failure {
@@ -53,26 +66,73 @@ struct Failure {
 
 TEST(SampledRecording, EveryConstructorFailureIsExactlyInvalidArgument) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const Failure cases[] = {
-        {"name", [] { make({"x"}, {{0.0}}, 120.0, 0.0, 0, "Rec"); }, "Invalid identifier"},
-        {"bpm", [] { make({"x"}, {{0.0}}, 0.0); }, "A finite positive BPM and beat origin are required"},
-        {"beat length", [] { make({"x"}, {{0.0}}, 1e-308); },
-         "A finite positive BPM and beat origin are required"},
-        {"origin", [nan] { make({"x"}, {{0.0}}, 120.0, nan); },
-         "A finite positive BPM and beat origin are required"},
-        {"no axes", [] { make({}, {{0.0}}); }, "Empty recording or recording resource limit exceeded"},
-        {"no rows", [] { make({"x"}, {}); }, "Empty recording or recording resource limit exceeded"},
-        {"end pip", [] { make({"x"}, {{0.0}}, 120.0, 0.0, INT_MAX); },
-         "Empty recording or recording resource limit exceeded"},
-        {"axis name", [] { make({"x", "Y"}, {{0.0, 0.0}}); }, "Invalid identifier"},
-        {"axis twice", [] { make({"x", "x"}, {{0.0, 0.0}}); }, "Duplicate axis"},
-        {"ragged", [] { make({"x"}, {{0.0}, {}}); }, "Ragged recording"},
-        {"value", [nan] { make({"x"}, {{0.0}, {nan}}); }, "Invalid sample"},
-    };
-    for (const Failure& c : cases) {
-        SCOPED_TRACE(c.label);
-        expect_exact_throw<std::invalid_argument>(c.build, c.message);
+    for (const Maker m : {&make, &read}) {
+        SCOPED_TRACE(m == &make ? "rows" : "row reader");
+        const Failure cases[] = {
+            {"name", [m] { m({"x"}, {{0.0}}, 120.0, 0.0, 0, "Rec"); }, "Invalid identifier"},
+            {"bpm", [m] { m({"x"}, {{0.0}}, 0.0, 0.0, 0, "rec"); },
+             "A finite positive BPM and beat origin are required"},
+            {"beat length", [m] { m({"x"}, {{0.0}}, 1e-308, 0.0, 0, "rec"); },
+             "A finite positive BPM and beat origin are required"},
+            {"origin", [m, nan] { m({"x"}, {{0.0}}, 120.0, nan, 0, "rec"); },
+             "A finite positive BPM and beat origin are required"},
+            {"no axes", [m] { m({}, {{0.0}}, 120.0, 0.0, 0, "rec"); },
+             "Empty recording or recording resource limit exceeded"},
+            {"no rows", [m] { m({"x"}, {}, 120.0, 0.0, 0, "rec"); },
+             "Empty recording or recording resource limit exceeded"},
+            {"end pip", [m] { m({"x"}, {{0.0}}, 120.0, 0.0, INT_MAX, "rec"); },
+             "Empty recording or recording resource limit exceeded"},
+            {"axis name", [m] { m({"x", "Y"}, {{0.0, 0.0}}, 120.0, 0.0, 0, "rec"); }, "Invalid identifier"},
+            {"axis twice", [m] { m({"x", "x"}, {{0.0, 0.0}}, 120.0, 0.0, 0, "rec"); }, "Duplicate axis"},
+            {"axis before rows", [m] { m({"x", "x"}, {{0.0}}, 120.0, 0.0, 0, "rec"); }, "Duplicate axis"},
+            {"ragged", [m] { m({"x"}, {{0.0}, {}}, 120.0, 0.0, 0, "rec"); }, "Ragged recording"},
+            {"value", [m, nan] { m({"x"}, {{0.0}, {nan}}, 120.0, 0.0, 0, "rec"); }, "Invalid sample"},
+            {"value before ragged", [m] { m({"x"}, {{0.5}, {1.5}, {0.0, 0.0}}, 120.0, 0.0, 0, "rec"); },
+             "Invalid sample"},
+            {"ragged before value", [m, nan] { m({"x"}, {{0.5}, {}, {nan}}, 120.0, 0.0, 0, "rec"); },
+             "Ragged recording"},
+        };
+        for (const Failure& c : cases) {
+            SCOPED_TRACE(c.label);
+            expect_exact_throw<std::invalid_argument>(c.build, c.message);
+        }
     }
+}
+
+TEST(SampledRecording, RowReaderKeepsEveryRowAcrossItsGrowth) {
+    // 1000 rows of 3 axes: the array doubles from 16 values and ends at the cap.
+    Rows rows;
+    for (int i = 0; i < 1000; ++i) {
+        rows.push_back({i / 1000.0, -i / 1000.0, (i % 7) / 7.0});
+    }
+    const SampledRecording r = read({"a", "b", "c"}, rows, 120.0, 0.0, -500);
+    ASSERT_EQ(r.sample_count(), 1000);
+    for (int i = 0; i < 1000; ++i) {
+        const std::vector<double> got = r.sample(i - 500);
+        for (std::size_t a = 0; a < 3; ++a) {
+            EXPECT_SAME_BITS(got[a], rows[i][a]);
+        }
+    }
+}
+
+TEST(SampledRecording, RowReaderRefusesRowsPastItsLimit) {
+    SampledRecording::RowReader reader(2, 3);
+    const std::vector<double> row{0.25, -0.25};
+    reader.add(row);
+    reader.add_ragged();
+    reader.add(row);
+    EXPECT_EQ(reader.rows(), 3u);
+    EXPECT_THROW(reader.add(row), std::length_error);
+    EXPECT_THROW(reader.add_ragged(), std::length_error);
+    expect_exact_throw<std::invalid_argument>(
+        [&] { SampledRecording("rec", {"x", "y"}, std::move(reader), 120.0, 0.0, 0); }, "Ragged recording");
+}
+
+TEST(SampledRecording, RowReaderForOtherAxesHoldsOnlyRaggedRows) {
+    SampledRecording::RowReader reader(1, 4);
+    reader.add(std::vector<double>{0.5});
+    expect_exact_throw<std::invalid_argument>(
+        [&] { SampledRecording("rec", {"x", "y"}, std::move(reader), 120.0, 0.0, 0); }, "Ragged recording");
 }
 
 TEST(SampledRecording, PipOutsideIsExactlyOutOfRange) {

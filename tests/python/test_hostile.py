@@ -153,6 +153,13 @@ OVERSIZED = [
     ("", "v.SampledRecording('r', ['x'] * (2**23 + 1), [[0.0]], 120)", f"ValueError {SIZE_MSG}"),
     ("row = [0.0]", "v.SampledRecording('r', ['x'], (row for _ in itertools.count()), 120)",
      f"ValueError {SIZE_MSG}"),
+    # each row a new list: converted as it is read, so the rows are never all held
+    ("", "v.SampledRecording('r', ['x'], ([0.0] for _ in itertools.count()), 120)", f"ValueError {SIZE_MSG}"),
+    # a row that fails to convert, or a ragged one, is reported only if the count fits
+    ("", "v.SampledRecording('r', ['x'], (['a'] if i == 0 else [0.0] for i in itertools.count()), 120)",
+     f"ValueError {SIZE_MSG}"),
+    ("", "v.SampledRecording('r', ['x'], ([] if i == 0 else [0.0] for i in itertools.count()), 120)",
+     f"ValueError {SIZE_MSG}"),
     ("", "v.SampledRecording('r', ['x'], [[0.0]] * 3, 120, start_pip=2**31 - 3)", f"ValueError {SIZE_MSG}"),
     ("", "v.SampledPattern('a', '', ((0.5, 0, 0) for _ in itertools.count()))", f"ValueError {COUNT_MSG}"),
     ("", "v.SampledPattern('a', '', [(0.5, 0, 0)] * 65536)", f"ValueError {COUNT_MSG}"),
@@ -201,10 +208,18 @@ def test_utf8_given_as_bytes_stays_accepted():
 
 @pytest.mark.parametrize("sample", [velmora.sample, velmora.PatternLibrary().sample],
                          ids=["module", "library"])
-def test_unknown_name_that_is_not_utf8_is_reported_as_value_error(sample):
+@pytest.mark.parametrize("name, reported", [
+    (b"bo\xffunce", "bo\\xffunce"),
+    ("bo\x00unce", "bo\\x00unce"),
+    (b"bo\x00unce", "bo\\x00unce"),
+    ("\x00", "\\x00"),
+    ("bounce\x00", "bounce\\x00"),
+    (b"\x00\xff\x00" + "\u00e9".encode(), "\\x00\\xff\\x00\u00e9"),
+], ids=["bad-utf8", "nul", "nul-bytes", "only-nul", "nul-after-builtin", "nul-bad-utf8-and-text"])
+def test_unknown_name_is_reported_whole_and_escaped(sample, name, reported):
     with pytest.raises(ValueError) as err:
-        sample(b"bo\xffunce", 0)
-    assert str(err.value) == "Unknown velmora: bo\\xffunce"
+        sample(name, 0)
+    assert str(err.value) == "Unknown velmora: " + reported
     assert sample(b"bounce", 5).as_tuple() == velmora.bounce(5).as_tuple()
 
 

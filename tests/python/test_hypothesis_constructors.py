@@ -272,10 +272,12 @@ def expected_recording(name, dims, rows, bpm, origin, start):
 
 @settings(deadline=None)
 @given(name=st.one_of(names, st.just(1)), dims=st.lists(axis_names, max_size=4), rows=recording_rows,
-       bpm=bpms, origin=origins, start=starts, probe=st.integers(-2, 8))
-def test_sampled_recording_constructor(name, dims, rows, bpm, origin, start, probe):
+       bpm=bpms, origin=origins, start=starts, probe=st.integers(-2, 8), streamed=st.booleans())
+def test_sampled_recording_constructor(name, dims, rows, bpm, origin, start, probe, streamed):
     want = expected_recording(name, dims, rows, bpm, origin, start)
-    got = outcome(lambda: velmora.SampledRecording(name, dims, rows, bpm, origin, start))
+    # Rows from a generator are converted as they are read, with the same outcome.
+    given_rows = (row for row in rows) if streamed else rows
+    got = outcome(lambda: velmora.SampledRecording(name, dims, given_rows, bpm, origin, start))
     if want == "TypeError":
         assert got[0] == "TypeError" and SIGNATURE in got[1]
         return

@@ -6,6 +6,7 @@ This builds the whole module once more, so it is the slowest test."""
 
 from __future__ import annotations
 
+import os
 import subprocess
 import sys
 import tarfile
@@ -37,10 +38,24 @@ def run(*cmd, **kw) -> str:
     return out.stdout
 
 
+# Files that git neither tracks nor ignores, there while the sdist is built:
+# a scratch folder and a stray file beside tracked sources.
+UNTRACKED = [f"scratch-{os.getpid()}/notes.txt", f"src/python/scratch-{os.getpid()}.txt"]
+
+
 @pytest.fixture(scope="module")
 def dist(tmp_path_factory):
     out = tmp_path_factory.mktemp("dist")
-    run(sys.executable, "-m", "build", "--sdist", "--outdir", out, ROOT)
+    made = [ROOT / name for name in UNTRACKED]
+    try:
+        for path in made:
+            path.parent.mkdir(exist_ok=True)
+            path.write_text("not for the sdist\n")
+        run(sys.executable, "-m", "build", "--sdist", "--outdir", out, ROOT)
+    finally:
+        for path in made:
+            path.unlink(missing_ok=True)
+        made[0].parent.rmdir()
     (sdist,) = out.glob("velmora-*.tar.gz")
     # the wheel is built from the sdist, with this environment's build tools
     run(sys.executable, "-m", "pip", "wheel", "--no-deps", "--no-build-isolation",
@@ -59,6 +74,15 @@ def test_sdist_carries_the_generator_and_its_data(dist):
                  "CMakeLists.txt", "pyproject.toml"):
         assert need in names, need
     assert not any(n.startswith(("build/", ".venv/", "gallery/")) for n in names)
+
+
+def test_sdist_holds_the_tracked_files_only(dist):
+    sdist, _ = dist
+    with tarfile.open(sdist) as tar:
+        files = {m.name.split("/", 1)[1] for m in tar.getmembers() if m.isfile()}
+    tracked = set(run("git", "ls-files", cwd=ROOT).splitlines())
+    assert files - {"PKG-INFO"} == tracked
+    assert not files & set(UNTRACKED)
 
 
 def test_wheel_holds_the_module_and_the_stubs_only(dist):

@@ -289,6 +289,58 @@ def test_conversion_failures_are_type_errors(kw):
         velmora.SampledRecording(**args)
 
 
+def _rows(*rows, then=None):
+    """A generator of `rows`, raising `then` after the last."""
+    yield from rows
+    if then is not None:
+        raise then
+
+
+class RowFault(Exception):
+    pass
+
+
+class ReadFault(Exception):
+    pass
+
+
+@pytest.mark.parametrize("dims, rows, expected", [
+    # reading the rows comes first, as when they are all read before any is converted
+    (["x"], lambda: _rows(["a"], then=ReadFault()), ReadFault),
+    ([3], lambda: _rows([0.0], then=ReadFault()), ReadFault),
+    (["x"], lambda: _rows(_rows(then=RowFault()), then=ReadFault()), ReadFault),
+    # then the first row that fails to convert, before any check of the values
+    (["x"], lambda: _rows([2.0], _rows(then=RowFault()), ["a"]), RowFault),
+    (["x"], lambda: _rows([], ["a"], _rows(then=RowFault())), TypeError),
+    ([3], lambda: _rows(_rows(then=RowFault())), TypeError),
+], ids=["row-then-read", "axis-then-read", "row-fault-then-read", "row-fault-before-type",
+        "type-after-ragged", "axis-before-row-fault"])
+def test_conversion_failures_of_read_rows_keep_their_order(dims, rows, expected):
+    with pytest.raises(expected):
+        velmora.SampledRecording("rec", dims, rows(), 120.0)
+
+
+class Meddler:
+    """A value whose conversion changes the list of rows it stands in."""
+
+    def __init__(self, rows):
+        self.rows = rows
+
+    def __float__(self):
+        self.rows[2] = [0.75]
+        self.rows.append([0.0])
+        del self.rows[0]
+        return 0.5
+
+
+@pytest.mark.parametrize("first", [[0.125], (0.125,), [1]], ids=["plain-list", "plain-tuple", "int-row"])
+def test_rows_are_read_as_given_when_a_conversion_changes_the_list(first):
+    rows = [first, [0.0], [0.25]]
+    rows[1] = [Meddler(rows)]
+    r = velmora.SampledRecording("rec", ["x"], rows, 120.0)
+    assert [r.sample(p) for p in range(r.sample_count)] == [[float(first[0])], [0.5], [0.25]]
+
+
 def test_only_the_listed_members_are_bound():
     r = record()
     with pytest.raises(TypeError):

@@ -3,6 +3,7 @@ them under mypy --strict."""
 
 from __future__ import annotations
 
+import ast
 import re
 import subprocess
 import sys
@@ -35,6 +36,14 @@ def run(*args: str, cwd: Path = ROOT) -> subprocess.CompletedProcess[str]:
 def test_stubtest_finds_no_difference_between_stubs_and_module():
     out = run("mypy.stubtest", "velmora", "--allowlist", str(ALLOWLIST))
     assert out.returncode == 0, out.stdout + out.stderr
+
+
+def test_every_stub_definition_carries_a_docstring():
+    """The binary has no docstrings; IDEs and help() read them from the stubs."""
+    tree = ast.parse((ROOT / "src" / "python" / "velmora-stubs" / "__init__.pyi").read_text())
+    defs = [n for n in ast.walk(tree) if isinstance(n, (ast.ClassDef, ast.FunctionDef))]
+    assert {n.name for n in defs} >= {"SampledRecording", "as_tuple", "sample_count", "five_stroke_roll"}
+    assert [n.name for n in defs if not (ast.get_docstring(n) or "").strip()] == []
 
 
 def readme_python() -> str:

@@ -77,6 +77,14 @@ for args in [("R", ["x"], [[0.0]], 120), ("r", ["x"], [[0.0]], 0), ("r", [], [[0
              ("r", {"x"}, [[0.0]], 120), ("r", ["x"], [[0.0] * 2**20] * 50, 120),
              ("r", ["x"], [[0.0]] * 3, 120, 0.0, 2**31 - 2), ("r", ["x"], "rows", 120)]:
     refuse(v.SampledRecording, *args)
+# rows read from a generator, converted as they come, through the array's growth
+streamed = v.SampledRecording("g", ["x", "y"],
+                              ([i / 1000, -0.5] if i % 2 else (0.25, i / 1000) for i in range(1000)), 120)
+assert (streamed.sample_count, streamed.sample(999), streamed.sample(998)) == (1000, [0.999, -0.5], [0.25, 0.998])
+for rows in [([0.0], [0.0, 1.0]), ([0.0], ["a"], [2.0]), ([2.0], []), (iter([0.0]) for _ in range(3)),
+             ([0.0] for _ in range(100))]:
+    # the last: more rows than the pips up to 2^31 - 1 allow
+    refuse(v.SampledRecording, "r", ["x"], (row for row in rows), 120, 0.0, 2**31 - 50)
 
 # objects whose __init__ never ran
 USES = {
