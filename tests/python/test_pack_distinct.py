@@ -13,11 +13,20 @@ with a parameter that barely moves it fails (see the self-test below).
 
 Families: the sixteen-row blocks of atlas and continuum, and the motions of
 each club and dancefloor style.
+
+Across the beat styles, one motion must draw two scores apart. There the
+measure is taken on the velocity, so that a large slow shape cannot hide the
+rhythm riding on it: the per-pip first difference of each table (periodic),
+both tiled to the least common multiple of their periods, each axis's mean
+subtracted and the 3 x L array scaled to unit length; the likeness is the
+same sum of |<a_axis, b_axis>|. No two styles of club and dancefloor exceed
+THRESHOLD in any motion.
 """
 
 from __future__ import annotations
 
 import itertools
+import math
 
 import pytest
 
@@ -58,6 +67,35 @@ def near_copies(tables: dict) -> list[tuple[str, str, float]]:
     return out
 
 
+def velocity(table) -> "np.ndarray":
+    """3 x P: the periodic first difference of a table, per pip."""
+    a = np.asarray(table, dtype=float)
+    return (np.roll(a, -1, axis=0) - a).T
+
+
+def velocity_likeness(va: "np.ndarray", vb: "np.ndarray") -> float:
+    """The likeness of two velocities (see `velocity`), tiled to the least
+    common multiple of their periods, centred per axis, unit norm."""
+    n = math.lcm(va.shape[1], vb.shape[1])
+    out = []
+    for v in (va, vb):
+        t = np.tile(v, n // v.shape[1])
+        t = t - t.mean(axis=1, keepdims=True)
+        norm = np.linalg.norm(t)
+        out.append(t / norm if norm else t)
+    return likeness(*out)
+
+
+def velocity_twins(tables: dict) -> list[tuple[str, str, float]]:
+    speeds = {name: velocity(t) for name, t in tables.items()}
+    out = []
+    for (na, a), (nb, b) in itertools.combinations(speeds.items(), 2):
+        s = velocity_likeness(a, b)
+        if s > THRESHOLD:
+            out.append((na, nb, round(s, 4)))
+    return out
+
+
 FAMILIES = {k: v for k, v in pack_rows.families(SHIPPED_ROWS).items() if len(v) > 1}
 
 
@@ -65,6 +103,20 @@ FAMILIES = {k: v for k, v in pack_rows.families(SHIPPED_ROWS).items() if len(v) 
 def test_family_members_are_not_near_copies(family, module_table):
     tables = {r.name: module_table(r.name) for r in FAMILIES[family]}
     assert near_copies(tables) == []
+
+
+BEAT_MOTIONS = {
+    motion: [r for r in SHIPPED_ROWS
+             if r.pack in ("club", "dancefloor") and r.name.endswith("_" + motion)]
+    for motion in pack_rows.BEAT_MOTIONS}
+
+
+@pytest.mark.parametrize("motion", pack_rows.BEAT_MOTIONS)
+def test_one_motion_draws_every_pair_of_styles_apart(motion, module_table):
+    """Club and dancefloor together: the velocity likeness of two styles'
+    tables of one motion stays at or below THRESHOLD."""
+    tables = {r.name: module_table(r.name) for r in BEAT_MOTIONS[motion]}
+    assert velocity_twins(tables) == []
 
 
 def test_measure_catches_one_shape_with_a_parameter_that_barely_moves_it():

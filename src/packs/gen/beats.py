@@ -331,17 +331,97 @@ def add_hat_bobs(score, y, gain: float) -> None:
             y[(t + d) % n] += gain * v * after_bump(d, 4, 8)
 
 
+# Every lane's own mark: a causal gesture that starts on the onset, reaches
+# its velocity `rise` pips later and is gone after `fall` more, along the
+# lane's own direction. Closed hats are quick ticks and open hats long
+# swells, a clap is broader than a snare, a rim sharper than a tom, and the
+# bass slow and deep, so two scores that share their kicks still differ in
+# every lane they do not share.
+#   lane: (rise, fall, (dx, dy, dz))
+MARKS = {
+    "kick": (3, 18, (0.3, -1.0, 0.45)),
+    "snare": (2, 12, (1.0, 0.35, -0.3)),
+    "clap": (5, 22, (0.7, 0.6, 0.45)),
+    "hat": (1, 5, (-0.45, 0.55, 0.7)),
+    "open_hat": (4, 40, (-0.75, 0.45, -0.5)),
+    "shaker": (2, 9, (0.35, 0.3, 0.9)),
+    "tom": (5, 26, (-0.55, -0.6, 0.6)),
+    "rim": (1, 7, (0.55, -0.25, -0.8)),
+    "bell": (2, 18, (-0.25, 0.9, -0.35)),
+    "clave": (1, 11, (0.75, 0.65, 0.1)),
+    "conga": (3, 14, (-0.85, -0.1, -0.55)),
+    "perc": (2, 12, (0.2, -0.8, -0.6)),
+    "bass": (8, 44, (0.25, -0.4, 0.9)),
+}
+
+
+# A ghost note of the backbeat (a snare or clap at or below GHOST) is a quick
+# flick of its own direction rather than a small copy of the main hit.
+GHOST = 0.35
+GHOST_MARK = (1, 7, (-0.3, 0.7, -0.65))
+
+
+def lane_mark(score: Score, lane: str, ghosts: bool = False, ease: int = 0) -> list[float]:
+    """The causal mark of one lane: each onset's velocity times its gesture
+    (the largest where two overlap); zero before the lane's first onset. For
+    a backbeat lane, only its main hits, or with `ghosts` only its ghost
+    notes. With `ease`, every gesture takes at least that many pips to rise."""
+    def make():
+        rise, fall, _ = GHOST_MARK if ghosts else MARKS[lane]
+        rise = max(rise, ease)
+        n = score.period
+        out = [0.0] * n
+        for t, v in score.lanes.get(lane, ()):
+            if lane in BACK and (v <= GHOST) != ghosts:
+                continue
+            for d in range(1, min(rise + fall, n)):
+                p = (t + d) % n
+                e = v * after_bump(d, rise, fall)
+                if e > out[p]:
+                    out[p] = e
+        return out
+    return score.cached(("mark", lane, ghosts, ease), make)
+
+
+def add_marks(score: Score, xyz, lanes, gain: float, axes: str = "xyz",
+              only_ghosts: bool = False, ease: int = 0) -> None:
+    """Adds to the axes named in `axes` of xyz the marks of every lane of
+    `lanes` the score plays (and of the ghost notes of its backbeat lanes;
+    with `only_ghosts`, of those alone), `gain` times the mark's direction;
+    `ease` as in `lane_mark`."""
+    for lane in lanes:
+        if lane not in score.lanes:
+            continue
+        kinds = (False, True) if lane in BACK else (False,)
+        for ghosts in ((True,) if only_ghosts else kinds):
+            mark = lane_mark(score, lane, ghosts, ease)
+            for k, c in enumerate((GHOST_MARK if ghosts else MARKS[lane])[2]):
+                if "xyz"[k] not in axes or c == 0.0:
+                    continue
+                out = xyz[k]
+                g = gain * c
+                for p, m in enumerate(mark):
+                    if m:
+                        out[p] += g * m
+
+
 def phase(score: Score, base: float, rise: int, fall: int) -> list[float]:
     """Rhythm-weighted phase: the running sum of a density (`base` plus every
-    event's velocity spread over a causal bump after it), normalised to run
-    from 0 at pip 0 to 1 at the loop end. Each event pushes it forward, so it
-    advances fastest just after the events."""
+    onset's velocity spread over a causal bump after it), normalised to run
+    from 0 at pip 0 to 1 at the loop end. Each onset of every lane pushes it
+    forward, so it advances fastest just after the events; each lane spreads
+    its push over as long as its mark lasts (`lane_span`), so an open hat or
+    a bass note carries it on for longer than a closed hat."""
     def make():
         n = score.period
         dens = [0.0] * n
-        for t, v in score.events(ALL):
-            for d in range(1, rise + fall):
-                dens[(t + d) % n] += v * after_bump(d, rise, fall)
+        for lane in ALL:
+            k = lane_span(lane)
+            r, f = rise, max(1, round(fall * k))
+            w = (rise + fall) / (r + f)  # the same push in all, spread longer or shorter
+            for t, v in score.lanes.get(lane, ()):
+                for d in range(1, min(r + f, n)):
+                    dens[(t + d) % n] += w * v * after_bump(d, r, f)
         out = []
         acc = 0.0
         for p in range(score.period):
@@ -349,6 +429,14 @@ def phase(score: Score, base: float, rise: int, fall: int) -> list[float]:
             acc += base + dens[p]
         return [u / acc for u in out]
     return score.cached(("phase", base, rise, fall), make)
+
+
+def lane_span(lane: str) -> float:
+    """How long a lane's onsets push a phase, relative to a kick: the length
+    of its mark over the kick's, between a half and twice."""
+    rise, fall, _ = MARKS[lane]
+    kr, kf, _ = MARKS["kick"]
+    return min(2.0, max(0.5, (rise + fall) / (kr + kf)))
 
 
 def _spring_kernel(ring: float, damp: float, length: int, ease: int) -> list[float]:
@@ -459,11 +547,47 @@ def _accent(score, group, raw):
     return [tuple(c * (1.0 + (k - 1.0) * g) for c in v) for v, g in zip(raw, w)]
 
 
-def _finish(score, motion, row, x, y, z):
+# Lane marks never take the peak: they fade out within MARK_CLEAR pips of the
+# pips where the leading gestures reach their peak, and where they would push a value
+# beyond the leading gestures' own, the sum is eased (from MARK_KNEE of the
+# peak upward) so that it stays below the peak.
+MARK_CLEAR, MARK_KNEE = 6, 0.9
+
+
+def _with_marks(raw, marks):
+    n = len(raw)
+    top = max(abs(c) for v in raw for c in v)
+    at_top = [max(abs(c) for c in v) == top for v in raw]
+    # where the peak is held (a step), only the pip that reaches it stays clear
+    tops = [p for p in range(n) if at_top[p] and not at_top[p - 1]] or [0]
+    clear = [1.0] * n
+    for t in tops:
+        for d in range(-MARK_CLEAR, MARK_CLEAR + 1):
+            p = (t + d) % n
+            clear[p] = min(clear[p], 0.5 - 0.5 * math.cos(math.pi * abs(d) / MARK_CLEAR))
+    knee = MARK_KNEE * top
+    out = []
+    for p, v in enumerate(raw):
+        w = []
+        for b, m in zip(v, (marks[0][p], marks[1][p], marks[2][p])):
+            c = b + clear[p] * m
+            if abs(c) > abs(b) and abs(c) > knee:
+                eased = knee + (top - knee) * math.tanh((abs(c) - knee) / (top - knee))
+                c = math.copysign(max(abs(b), eased), c)
+            w.append(c)
+        out.append(tuple(w))
+    return out
+
+
+def _finish(score, motion, row, x, y, z, marks=None):
     n = score.period
     if row.dims < 3:
         z = [0.0] * n
     raw = _accent(score, listens(motion, row, score), [(x[p], y[p], z[p]) for p in range(n)])
+    if marks is not None:
+        if row.dims < 3:
+            marks = (marks[0], marks[1], [0.0] * n)
+        raw = _with_marks(raw, marks)
     return scale_to_peak(raw, peak_for(score, motion, row))
 
 
@@ -473,6 +597,16 @@ def _alternate(i: int) -> float:
 
 def _zeros(n):
     return [0.0] * n
+
+
+# Gain of the lane marks in each motion, against an excursion of 1 for its
+# leading gesture.
+MARK_GAIN = {
+    "bounce": 0.4, "step": 0.6, "orbit": 0.4, "glide": 0.4,
+    "surge": 0.4, "recoil": 0.5, "flutter": 0.4, "dive": 0.4,
+    "pendulum": 0.4, "figure8": 0.4, "box": 0.7, "corkscrew": 0.4,
+    "spiral": 0.4, "slalom": 0.4, "spring": 0.3, "ricochet": 0.4,
+}
 
 
 # ---- club motions -----------------------------------------------------------------
@@ -490,7 +624,10 @@ def bounce(score: Score, row):
     others = tuple(lane for lane in NON_KICK if lane not in back)
     x = [0.6 * c for c in sided(contour(score, back, 6, 26), contour(score, others, 6, 26))]
     z = [0.6 * c for c in contour(score, BASS, 14, 50)]
-    return _finish(score, "bounce", row, x, y, z)
+    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
+    add_marks(score, mk, NON_KICK, MARK_GAIN['bounce'], "xy")
+    add_marks(score, mk, BASS, MARK_GAIN['bounce'], "z")
+    return _finish(score, "bounce", row, x, y, z, mk)
 
 
 # step: every kick or backbeat onset is a side-step: x eases to the kick's
@@ -530,7 +667,11 @@ def step(score: Score, row):
                 y[p] = lift * math.sin(math.pi * u) ** 2
     add_hat_bobs(score, y, 0.12)
     z = [0.6 * c for c in contour(score, BASS, 12, 48)]
-    return _finish(score, "step", row, x, y, z)
+    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
+    add_marks(score, mk, UPPER + PERC + BACK, MARK_GAIN['step'], "xy")
+    add_marks(score, mk, KICK, MARK_GAIN['step'], "y")
+    add_marks(score, mk, BASS, MARK_GAIN['step'], "z")
+    return _finish(score, "step", row, x, y, z, mk)
 
 
 # orbit: a circle, one turn per two beats, whose phase runs fastest at the
@@ -552,7 +693,10 @@ def orbit(score: Score, row):
         x.append(r * math.cos(a))
         y.append(r * math.sin(a))
         z.append(0.6 * depth[p] / vmax)
-    return _finish(score, "orbit", row, x, y, z)
+    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
+    add_marks(score, mk, NON_KICK + BASS, MARK_GAIN['orbit'], "xyz")
+    add_marks(score, mk, KICK, MARK_GAIN['orbit'], "xy")
+    return _finish(score, "orbit", row, x, y, z, mk)
 
 
 # glide: one continuous phrase loop over the whole period (x lateral, z depth,
@@ -573,7 +717,9 @@ def glide(score: Score, row):
         x.append(g * math.cos(a))
         y.append(0.4 * g * math.sin(2 * a) - 0.4 * bass[p])
         z.append(0.45 * g * math.sin(a) + 0.35 * bass[p])
-    return _finish(score, "glide", row, x, y, z)
+    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
+    add_marks(score, mk, ALL, MARK_GAIN['glide'], "xyz")
+    return _finish(score, "glide", row, x, y, z, mk)
 
 
 # ---- dancefloor motions --------------------------------------------------------
@@ -597,7 +743,11 @@ def surge(score: Score, row):
     else:
         k = 0.6
     y = [k * c for c in lift]
-    return _finish(score, "surge", row, x, y, z)
+    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
+    add_marks(score, mk, UPPER + PERC + BASS, MARK_GAIN['surge'], "xz")
+    add_marks(score, mk, BACK, MARK_GAIN['surge'], "xz")
+    add_marks(score, mk, BACK, MARK_GAIN['surge'], "y", only_ghosts=True)
+    return _finish(score, "surge", row, x, y, z, mk)
 
 
 # recoil: the backbeat pushes right (x), kicks counter downward (y); every
@@ -620,7 +770,10 @@ def recoil(score: Score, row):
                 e = k * v * hit_envelope(d, 16, 36)
                 z[p] = min(z[p], -e)
                 x[p] -= 0.4 * e
-    return _finish(score, "recoil", row, x, y, z)
+    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
+    add_marks(score, mk, UPPER + PERC + BASS + BACK, MARK_GAIN['recoil'], "xz")
+    add_marks(score, mk, KICK, MARK_GAIN['recoil'], "xyz")
+    return _finish(score, "recoil", row, x, y, z, mk)
 
 
 # flutter: kicks swing the point left and the backbeat right along a wide arc
@@ -654,7 +807,9 @@ def flutter(score: Score, row):
             e = size * (0.4 + 0.6 * v / vmax) * math.sin(TAU * d / 6) * (1 - d / span) ** 2
             y[p] += e
             z[p] += 0.3 * e
-    return _finish(score, "flutter", row, x, y, z)
+    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
+    add_marks(score, mk, ALL, MARK_GAIN['flutter'], "z")
+    return _finish(score, "flutter", row, x, y, z, mk)
 
 
 # dive: each bass note drives its own broad plunge into depth (z), deepest a
@@ -685,7 +840,9 @@ def dive(score: Score, row):
     y = [0.3 * c for c in up]
     add_hat_bobs(score, y, 0.08)
     z = [a - 0.2 * b for a, b in zip(z, up)]
-    return _finish(score, "dive", row, x, y, z)
+    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
+    add_marks(score, mk, KIT, MARK_GAIN['dive'], "yz")
+    return _finish(score, "dive", row, x, y, z, mk)
 
 
 # pendulum: a bob hanging below a pivot swings one side per beat; the phase
@@ -707,7 +864,9 @@ def pendulum(score: Score, row):
         x.append(math.sin(a))
         y.append(1.0 - math.cos(a))
         z.append(0.3 * amp * math.cos(f))
-    return _finish(score, "pendulum", row, x, y, z)
+    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
+    add_marks(score, mk, ALL, MARK_GAIN['pendulum'], "xyz")
+    return _finish(score, "pendulum", row, x, y, z, mk)
 
 
 # figure8: one figure eight per bar in the floor plane (x lateral, z depth),
@@ -716,6 +875,12 @@ def pendulum(score: Score, row):
 # then the crossing does (so a kick-and-snare hit lifts the crossing, not a
 # tip). The lobes expand with the kicks' contour, and a little at each hat;
 # the backbeat lifts the crossing (y).
+
+# The even share of the phase of figure8, corkscrew and slalom (the `base`
+# of `phase`): large, so the shape keeps its even travel and the score's
+# onsets of every lane only hurry it on after them.
+FIGURE8_EVEN, CORKSCREW_EVEN, SLALOM_EVEN = 1.5, 1.2, 1.5
+
 
 def figure8(score: Score, row):
     n = score.period
@@ -727,17 +892,23 @@ def figure8(score: Score, row):
     if any(min((t - t0) % n, (t0 - t) % n) <= 8 for t, _ in score.events(back)):
         f0 = 0.0
     kick = contour(score, KICK, 32, 64)
-    ticks = contour(score, UPPER, 4, 16)
+    busy = density(score, ALL, 8, 32)
     lift = contour(score, back, 20, 44)
     vmax = score.loudest(KICK + back)[1]
+    u = phase(score, FIGURE8_EVEN, 8, 40)
     x, y, z = [], [], []
     for p in range(n):
-        f = TAU * bars * (p - t0) / n + f0
-        a = 0.45 + 0.55 * kick[p] / vk + 0.08 * ticks[p]
+        f = TAU * bars * (u[p] - u[t0]) + f0
+        a = 0.45 + 0.55 * kick[p] / vk + 0.1 * busy[p]
         x.append(a * math.sin(f))
         z.append(1.3 * a * math.sin(f) * math.cos(f))
         y.append(0.85 * lift[p] / vmax)
-    return _finish(score, "figure8", row, x, y, z)
+    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
+    add_marks(score, mk, UPPER + PERC + BASS, MARK_GAIN['figure8'], "xz")
+    add_marks(score, mk, BACK, MARK_GAIN['figure8'], "xz")
+    add_marks(score, mk, BACK, MARK_GAIN['figure8'], "y", only_ghosts=True)
+    add_marks(score, mk, KICK, MARK_GAIN['figure8'], "xz")
+    return _finish(score, "figure8", row, x, y, z, mk)
 
 
 # box: a rounded square (superellipse) toured once per bar, its phase advancing
@@ -760,7 +931,9 @@ def box(score: Score, row):
         x.append(g * c / norm)
         y.append(g * s / norm)
         z.append(0.5 * g * math.sin(2 * a))
-    return _finish(score, "box", row, x, y, z)
+    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
+    add_marks(score, mk, ALL, MARK_GAIN['box'], "z")
+    return _finish(score, "box", row, x, y, z, mk)
 
 
 # corkscrew: two even orbital turns per loop riding one depth wave (z); the
@@ -771,14 +944,18 @@ def corkscrew(score: Score, row):
     n = score.period
     t0 = score.loudest(KIT)[0]
     kit = density(score, ALL, 12, 56)
+    u = phase(score, CORKSCREW_EVEN, 6, 30)
     x, y, z = [], [], []
     for p in range(n):
         w = TAU * (p - t0) / n
+        a = 2 * TAU * (u[p] - u[t0])
         r = 0.45 + 0.55 * kit[p]
-        x.append(r * math.cos(2 * w))
-        y.append(r * math.sin(2 * w))
+        x.append(r * math.cos(a))
+        y.append(r * math.sin(a))
         z.append(0.65 * math.cos(w))
-    return _finish(score, "corkscrew", row, x, y, z)
+    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
+    add_marks(score, mk, ALL, MARK_GAIN['corkscrew'], "xyz")
+    return _finish(score, "corkscrew", row, x, y, z, mk)
 
 
 # spiral: two turns per loop whose radius contracts to 0.3 halfway round and
@@ -799,7 +976,9 @@ def spiral(score: Score, row):
         x.append(r * math.cos(a))
         y.append(r * math.sin(a))
         z.append(0.55 * math.sin(w))
-    return _finish(score, "spiral", row, x, y, z)
+    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
+    add_marks(score, mk, ALL, MARK_GAIN['spiral'], "xyz")
+    return _finish(score, "spiral", row, x, y, z, mk)
 
 
 # slalom: S-shaped travel in the floor plane: depth (z) runs down and back
@@ -817,11 +996,12 @@ def slalom(score: Score, row):
     vmax = score.loudest(KICK + back)[1]
     cycles = max(1, n // 512)
     drums = contour(score, KICK + back, 24, 48)
-    ticks = contour(score, UPPER, 4, 16)
+    busy = density(score, ALL, 8, 32)
+    u = phase(score, SLALOM_EVEN, 8, 40)
     x, z = [], []
     for p in range(n):
-        w = TAU * cycles * (p - t0) / n + math.pi / 3
-        amp = 0.85 + 0.15 * drums[p] / vmax + 0.05 * ticks[p]
+        w = TAU * cycles * (u[p] - u[t0]) + math.pi / 3
+        amp = 0.85 + 0.15 * drums[p] / vmax + 0.08 * busy[p]
         x.append(amp * math.sin(math.pi * math.cos(w)))
         z.append(0.6 * math.cos(w))
     sway = list(x)
@@ -830,24 +1010,35 @@ def slalom(score: Score, row):
         for p, d in _window(t, 4, 26, n):
             x[p] -= 0.5 * side * v * hit_envelope(d, 4, 26)
     y = [0.75 * c for c in contour(score, KICK, 8, 32)]
-    return _finish(score, "slalom", row, x, y, z)
+    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
+    add_marks(score, mk, UPPER + PERC + BASS + BACK, MARK_GAIN['slalom'], "xz")
+    add_marks(score, mk, KICK, MARK_GAIN['slalom'], "y")
+    return _finish(score, "slalom", row, x, y, z, mk)
 
 
 # spring: every event strikes a damped spring, which starts from rest on the
 # onset, eases out to its first swing over at least 8 pips and rings out; each
 # lane strikes its own direction at its own ringing period (kick slow and
-# mostly down, snare sideways, hats quick and in depth, percussion up and
-# back, bass slow and deep). A strike into ringing that is still strong is
-# weakened by it, so busy scores ring rather than rattle. Ringing that
-# outlasts the loop wraps round the seam.
+# mostly down, snare sideways, clap broader, closed hats quick and in depth,
+# open hats longer, percussion up and back, bass slow and deep). A strike
+# into ringing that is still strong is weakened by it, so busy scores ring
+# rather than rattle. Ringing that outlasts the loop wraps round the seam.
 
 SPRINGS = {
-    # group: (direction, ringing period, damping, length in pips)
-    KICK: ((0.35, -1.0, 0.5), 32, 22, 120),
-    BACK: ((1.0, 0.3, -0.35), 20, 14, 80),
-    UPPER: ((-0.3, 0.25, 0.7), 14, 7, 48),
-    PERC: ((-0.8, 0.5, 0.3), 16, 11, 64),
-    BASS: ((0.2, -0.35, 1.0), 48, 32, 160),
+    # lane: (direction, ringing period, damping, length in pips)
+    ("kick",): ((0.35, -1.0, 0.5), 32, 22, 120),
+    ("snare",): ((1.0, 0.3, -0.35), 20, 14, 80),
+    ("clap",): ((0.8, 0.6, 0.15), 26, 12, 84),
+    ("hat",): ((-0.3, 0.25, 0.7), 12, 5, 40),
+    ("open_hat",): ((-0.65, 0.3, 0.45), 18, 16, 76),
+    ("shaker",): ((0.15, 0.35, 0.85), 12, 6, 44),
+    ("tom",): ((-0.7, -0.45, 0.45), 26, 15, 88),
+    ("rim",): ((-0.55, 0.65, -0.3), 12, 7, 44),
+    ("bell",): ((-0.35, 0.85, 0.2), 16, 16, 68),
+    ("clave",): ((0.6, 0.7, 0.25), 14, 9, 52),
+    ("conga",): ((-0.9, 0.15, -0.2), 18, 10, 60),
+    ("perc",): ((-0.8, 0.5, 0.3), 16, 11, 64),
+    ("bass",): ((0.2, -0.35, 1.0), 48, 32, 160),
 }
 # Every strike eases out of rest over at least this many pips.
 SPRING_EASE = 8
@@ -896,14 +1087,20 @@ def spring(score: Score, row):
             x[p] += dx * e
             y[p] += dy * e
             z[p] += dz * e
-    return _finish(score, "spring", row, x, y, z)
+    mk = _zeros(n), _zeros(n), _zeros(n)
+    add_marks(score, mk, UPPER + PERC, MARK_GAIN["spring"], ease=SPRING_EASE)
+    add_marks(score, mk, BACK, MARK_GAIN["spring"], only_ghosts=True, ease=SPRING_EASE)
+    return _finish(score, "spring", row, x, y, z, mk)
 
 
 # ricochet: successive onsets (all lanes, merged per pip) send the point out
 # toward the next of five targets in turn, spaced two fifths of a turn apart
 # round a tilted ring, so it darts across the centre; each excursion eases
 # out over at least 8 pips after its onset and settles before the next one
-# (fast rolls blend their excursions).
+# (fast rolls blend their excursions). The loudest lane on the pip bends the
+# excursion toward its own direction and sets how long it lasts (a closed
+# hat snaps back, an open hat or bass lingers up to the next onset), and
+# every lane adds its mark.
 
 RICOCHET_EASE = 8
 
@@ -912,23 +1109,45 @@ TARGETS = tuple(
     for k in range(5))
 
 
+def loudest_lane(score: Score) -> dict[int, str]:
+    """pip -> the loudest lane sounding on it (the first of LANES among
+    equals)."""
+    def make():
+        out: dict[int, tuple[float, int, str]] = {}
+        for k, lane in enumerate(LANES):
+            for t, v in score.lanes.get(lane, ()):
+                if t not in out or (v, -k) > out[t][:2]:
+                    out[t] = (v, -k, lane)
+        return {t: lane for t, (_, _, lane) in out.items()}
+    return score.cached(("loudest_lane",), make)
+
+
 def ricochet(score: Score, row):
     n = score.period
     x, y, z = _zeros(n), _zeros(n), _zeros(n)
     onsets = score.events(ALL)
+    lanes = loudest_lane(score)
     m = len(onsets)
     for i, (t, v) in enumerate(onsets):
         gap = ((onsets[(i + 1) % m][0] - t) % n) or n
         rise = max(RICOCHET_EASE, min(16, gap // 3))
         fall = max(8, min(gap + 4 - rise, 72))
-        tx, ty, tz = TARGETS[i % 5]
+        lane = lanes[t]
+        fall = max(8, min(fall, 3 * MARKS[lane][1]))
+        dx, dy, dz = MARKS[lane][2]
+        target = TARGETS[i % 5]
+        bent = [c + 0.35 * e for c, e in zip(target, (dx, dy, dz))]
+        k = max(abs(c) for c in target) / max(abs(c) for c in bent)
+        tx, ty, tz = (k * c for c in bent)
         for d in range(1, rise + fall):
             p = (t + d) % n
             e = v * after_bump(d, rise, fall)
             x[p] += tx * e
             y[p] += ty * e
             z[p] += tz * e
-    return _finish(score, "ricochet", row, x, y, z)
+    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
+    add_marks(score, mk, ALL, MARK_GAIN["ricochet"], ease=RICOCHET_EASE)
+    return _finish(score, "ricochet", row, x, y, z, mk)
 
 
 RENDERERS = {
