@@ -131,3 +131,31 @@ def test_measure_catches_one_shape_with_a_parameter_that_barely_moves_it():
     distinct = {f"h{h}": [(math.sin(h * math.tau * p / 512), 0.0, 0.0) for p in range(512)]
                 for h in range(1, 5)}
     assert near_copies(distinct) == []
+
+
+def test_velocity_measure_sees_the_rhythm_under_a_slow_shape_and_tiles_to_the_common_loop():
+    import math
+    tau = math.tau
+
+    def groove(onsets, period=512):
+        # one large slow circle with short sharp ticks riding on it
+        def tick(p):
+            return sum(0.12 * math.exp(-((p - t) % period) / 3.0) for t in onsets)
+        return [(math.cos(tau * p / period), math.sin(tau * p / period), tick(p))
+                for p in range(period)]
+
+    straight = groove(range(0, 512, 64))
+    broken = groove([0, 96, 160, 256, 304, 416])
+    # on position the slow circle makes them one shape; on velocity they differ
+    assert likeness(normalised(straight), normalised(broken)) > THRESHOLD
+    assert velocity_likeness(velocity(straight), velocity(broken)) < THRESHOLD
+    # a loop and the same loop played twice are one velocity, mirrored or scaled
+    short = groove(range(0, 256, 64), 256)
+    twice = [(-2 * x, 2 * y, 2 * z) for x, y, z in short + short]
+    assert velocity_twins({"a": short, "b": twice}) == [("a", "b", 1.0)]
+    # tiled to their common loop of twelve bars, one steady pulse over three
+    # and over four bars is one velocity; moved by an eighth it is another
+    def pulse(period, shift=0):
+        return [(0.0, 0.0, math.exp(-((p - shift) % 64) / 3.0)) for p in range(period)]
+    assert velocity_likeness(velocity(pulse(768)), velocity(pulse(1024))) == pytest.approx(1.0)
+    assert velocity_likeness(velocity(pulse(768)), velocity(pulse(1024, 32))) < THRESHOLD

@@ -27,6 +27,13 @@ their scores. The conventions every renderer keeps:
   put the largest excursion elsewhere, a smooth accent around the loudest
   onsets raises it (at most 2.5 times). So the peak falls where the score is
   loudest.
+- Every lane of a score leaves its own mark in every motion (MARKS, MARKED):
+  a causal gesture of the lane's own length and direction at the onset's
+  velocity (closed hats quick, open hats long, ghost snares a flick of
+  their own, bass slow), added to the leading gestures on the axes the
+  motion gives it and kept below their peak (`_with_marks`). The phases of
+  the continuous motions hear every lane for as long as its mark lasts, so
+  two scores that share their kicks still draw two tables.
 - The peak value follows the loudest velocity v of the lanes heard:
   lo + (hi - lo) * (0.15 + 0.85 * w * v), w a per-motion weight, inside the
   pack's range.
@@ -348,7 +355,7 @@ MARKS = {
     "tom": (5, 26, (-0.55, -0.6, 0.6)),
     "rim": (1, 7, (0.55, -0.25, -0.8)),
     "bell": (2, 18, (-0.25, 0.9, -0.35)),
-    "clave": (1, 11, (0.75, 0.65, 0.1)),
+    "clave": (1, 11, (0.7, 0.5, 0.5)),
     "conga": (3, 14, (-0.85, -0.1, -0.55)),
     "perc": (2, 12, (0.2, -0.8, -0.6)),
     "bass": (8, 44, (0.25, -0.4, 0.9)),
@@ -437,6 +444,21 @@ def lane_span(lane: str) -> float:
     rise, fall, _ = MARKS[lane]
     kr, kf, _ = MARKS["kick"]
     return min(2.0, max(0.5, (rise + fall) / (kr + kf)))
+
+
+def loudest_lane(score: Score, group=ALL) -> dict[int, str]:
+    """pip -> the loudest lane of `group` sounding on it (the first of LANES
+    among equals)."""
+    def make():
+        out: dict[int, tuple[float, int, str]] = {}
+        for k, lane in enumerate(LANES):
+            if lane not in group:
+                continue
+            for t, v in score.lanes.get(lane, ()):
+                if t not in out or (v, -k) > out[t][:2]:
+                    out[t] = (v, -k, lane)
+        return {t: lane for t, (_, _, lane) in out.items()}
+    return score.cached(("loudest_lane", group), make)
 
 
 def _spring_kernel(ring: float, damp: float, length: int, ease: int) -> list[float]:
@@ -548,9 +570,10 @@ def _accent(score, group, raw):
 
 
 # Lane marks never take the peak: they fade out within MARK_CLEAR pips of the
-# pips where the leading gestures reach their peak, and where they would push a value
-# beyond the leading gestures' own, the sum is eased (from MARK_KNEE of the
-# peak upward) so that it stays below the peak.
+# pips where the leading gestures reach their peak (where a peak is held, as
+# in a step, of the pip that reaches it), and where they would push a value
+# beyond the leading gestures' own, the sum is eased from MARK_KNEE of the
+# peak upward so that it stays below the peak.
 MARK_CLEAR, MARK_KNEE = 6, 0.9
 
 
@@ -558,7 +581,6 @@ def _with_marks(raw, marks):
     n = len(raw)
     top = max(abs(c) for v in raw for c in v)
     at_top = [max(abs(c) for c in v) == top for v in raw]
-    # where the peak is held (a step), only the pip that reaches it stays clear
     tops = [p for p in range(n) if at_top[p] and not at_top[p - 1]] or [0]
     clear = [1.0] * n
     for t in tops:
@@ -579,15 +601,13 @@ def _with_marks(raw, marks):
     return out
 
 
-def _finish(score, motion, row, x, y, z, marks=None):
+def _finish(score, motion, row, x, y, z):
     n = score.period
     if row.dims < 3:
         z = [0.0] * n
     raw = _accent(score, listens(motion, row, score), [(x[p], y[p], z[p]) for p in range(n)])
-    if marks is not None:
-        if row.dims < 3:
-            marks = (marks[0], marks[1], [0.0] * n)
-        raw = _with_marks(raw, marks)
+    mx, my, mz = motion_marks(score, motion)
+    raw = _with_marks(raw, (mx, my, mz if row.dims == 3 else [0.0] * n))
     return scale_to_peak(raw, peak_for(score, motion, row))
 
 
@@ -599,14 +619,41 @@ def _zeros(n):
     return [0.0] * n
 
 
-# Gain of the lane marks in each motion, against an excursion of 1 for its
-# leading gesture.
-MARK_GAIN = {
-    "bounce": 0.4, "step": 0.6, "orbit": 0.4, "glide": 0.4,
-    "surge": 0.4, "recoil": 0.5, "flutter": 0.4, "dive": 0.4,
-    "pendulum": 0.4, "figure8": 0.4, "box": 0.7, "corkscrew": 0.4,
-    "spiral": 0.4, "slalom": 0.4, "spring": 0.3, "ricochet": 0.4,
+# Where each motion puts the lane marks: (gain, against an excursion of 1
+# for its leading gesture; the least rise of a mark in pips; the lanes and
+# the axes they mark). A part ending in GHOSTS marks only the ghost notes of
+# the backbeat lanes. Each motion keeps its marks off the axes that only its
+# leading lanes own, so an axis of a lane the score lacks stays still, and
+# the motions that ease out of rest ease their marks too.
+GHOSTS = "ghosts"
+MARKED = {
+    "bounce": (0.4, 0, ((NON_KICK, "xy"), (BASS, "z"))),
+    "step": (0.6, 0, ((UPPER + PERC + BACK, "xy"), (KICK, "y"), (BASS, "z"))),
+    "orbit": (0.4, 0, ((NON_KICK + BASS, "xyz"), (KICK, "xy"))),
+    "glide": (0.4, 0, ((ALL, "xyz"),)),
+    "surge": (0.4, 0, ((UPPER + PERC + BASS + BACK, "xz"), (BACK, "y", GHOSTS))),
+    "recoil": (0.5, 0, ((UPPER + PERC + BASS + BACK, "xz"), (KICK, "xyz"))),
+    "flutter": (0.4, 0, ((KIT, "z"), (BASS, "xz"))),
+    "dive": (0.4, 0, ((KIT, "yz"),)),
+    "pendulum": (0.4, 0, ((ALL, "xyz"),)),
+    "figure8": (0.4, 0, ((UPPER + PERC + BASS + BACK + KICK, "xz"), (BACK, "y", GHOSTS))),
+    "box": (0.7, 0, ((ALL, "z"),)),
+    "corkscrew": (0.4, 0, ((ALL, "xyz"),)),
+    "spiral": (0.4, 0, ((ALL, "xyz"),)),
+    "slalom": (0.4, 0, ((UPPER + PERC + BASS + BACK, "xz"), (KICK, "y"))),
+    "spring": (0.3, 8, ((UPPER + PERC, "xyz"), (BACK, "xyz", GHOSTS))),
+    "ricochet": (0.4, 8, ((ALL, "xyz"),)),
 }
+
+
+def motion_marks(score: Score, motion: str):
+    """x, y, z of the lane marks that `motion` adds to its leading gestures."""
+    n = score.period
+    xyz = ([0.0] * n, [0.0] * n, [0.0] * n)
+    gain, ease, parts = MARKED[motion]
+    for lanes, axes, *only in parts:
+        add_marks(score, xyz, lanes, gain, axes, only_ghosts=bool(only), ease=ease)
+    return xyz
 
 
 # ---- club motions -----------------------------------------------------------------
@@ -624,10 +671,7 @@ def bounce(score: Score, row):
     others = tuple(lane for lane in NON_KICK if lane not in back)
     x = [0.6 * c for c in sided(contour(score, back, 6, 26), contour(score, others, 6, 26))]
     z = [0.6 * c for c in contour(score, BASS, 14, 50)]
-    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
-    add_marks(score, mk, NON_KICK, MARK_GAIN['bounce'], "xy")
-    add_marks(score, mk, BASS, MARK_GAIN['bounce'], "z")
-    return _finish(score, "bounce", row, x, y, z, mk)
+    return _finish(score, "bounce", row, x, y, z)
 
 
 # step: every kick or backbeat onset is a side-step: x eases to the kick's
@@ -667,11 +711,7 @@ def step(score: Score, row):
                 y[p] = lift * math.sin(math.pi * u) ** 2
     add_hat_bobs(score, y, 0.12)
     z = [0.6 * c for c in contour(score, BASS, 12, 48)]
-    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
-    add_marks(score, mk, UPPER + PERC + BACK, MARK_GAIN['step'], "xy")
-    add_marks(score, mk, KICK, MARK_GAIN['step'], "y")
-    add_marks(score, mk, BASS, MARK_GAIN['step'], "z")
-    return _finish(score, "step", row, x, y, z, mk)
+    return _finish(score, "step", row, x, y, z)
 
 
 # orbit: a circle, one turn per two beats, whose phase runs fastest at the
@@ -693,10 +733,7 @@ def orbit(score: Score, row):
         x.append(r * math.cos(a))
         y.append(r * math.sin(a))
         z.append(0.6 * depth[p] / vmax)
-    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
-    add_marks(score, mk, NON_KICK + BASS, MARK_GAIN['orbit'], "xyz")
-    add_marks(score, mk, KICK, MARK_GAIN['orbit'], "xy")
-    return _finish(score, "orbit", row, x, y, z, mk)
+    return _finish(score, "orbit", row, x, y, z)
 
 
 # glide: one continuous phrase loop over the whole period (x lateral, z depth,
@@ -717,9 +754,7 @@ def glide(score: Score, row):
         x.append(g * math.cos(a))
         y.append(0.4 * g * math.sin(2 * a) - 0.4 * bass[p])
         z.append(0.45 * g * math.sin(a) + 0.35 * bass[p])
-    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
-    add_marks(score, mk, ALL, MARK_GAIN['glide'], "xyz")
-    return _finish(score, "glide", row, x, y, z, mk)
+    return _finish(score, "glide", row, x, y, z)
 
 
 # ---- dancefloor motions --------------------------------------------------------
@@ -743,11 +778,7 @@ def surge(score: Score, row):
     else:
         k = 0.6
     y = [k * c for c in lift]
-    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
-    add_marks(score, mk, UPPER + PERC + BASS, MARK_GAIN['surge'], "xz")
-    add_marks(score, mk, BACK, MARK_GAIN['surge'], "xz")
-    add_marks(score, mk, BACK, MARK_GAIN['surge'], "y", only_ghosts=True)
-    return _finish(score, "surge", row, x, y, z, mk)
+    return _finish(score, "surge", row, x, y, z)
 
 
 # recoil: the backbeat pushes right (x), kicks counter downward (y); every
@@ -770,10 +801,7 @@ def recoil(score: Score, row):
                 e = k * v * hit_envelope(d, 16, 36)
                 z[p] = min(z[p], -e)
                 x[p] -= 0.4 * e
-    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
-    add_marks(score, mk, UPPER + PERC + BASS + BACK, MARK_GAIN['recoil'], "xz")
-    add_marks(score, mk, KICK, MARK_GAIN['recoil'], "xyz")
-    return _finish(score, "recoil", row, x, y, z, mk)
+    return _finish(score, "recoil", row, x, y, z)
 
 
 # flutter: kicks swing the point left and the backbeat right along a wide arc
@@ -781,9 +809,15 @@ def recoil(score: Score, row):
 # wins, and where the score has no distinct backbeat the drum onsets
 # alternate sides (`swing`), so the arc swings both ways; every kick bows it
 # a little deeper. Hats and shakers add fast decaying tremors of about a
-# quarter of the arc, mostly vertical (y), a little in depth; a score without
-# them trembles with its hand percussion, a kick-only score a little with
-# its kicks.
+# quarter of the arc, mostly vertical (y), a little in depth, an open hat
+# trembling longer and slower than a closed hat; a score without them
+# trembles with its hand percussion, a kick-only score a little with its
+# kicks.
+
+# lane: (longest tremor, its quiver period) in pips; other lanes tremble
+# for up to 24 pips at a period of 6.
+TREMOR = {"hat": (20, 6), "shaker": (16, 5), "open_hat": (40, 8)}
+
 
 def flutter(score: Score, row):
     n = score.period
@@ -798,18 +832,19 @@ def flutter(score: Score, row):
     shakes = score.events(lanes)
     vmax = max((v for _, v in shakes), default=1.0)
     size *= max(abs(c) for c in x)  # a share of the arc's reach
+    lead = loudest_lane(score, lanes)
     for i, (t, v) in enumerate(shakes):
-        # each tremor dies away by the next one, so fast hats never pile up
+        # each tremor dies away by the next one, so fast hats never pile up;
+        # an open hat trembles longest and slowest, a closed hat or shaker shortest
         gap = ((shakes[(i + 1) % len(shakes)][0] - t) % n) or n
-        span = min(24, gap)
+        span, quiver = TREMOR.get(lead.get(t), (24, 6))
+        span = min(span, gap)
         for d in range(span):
             p = (t + d) % n
-            e = size * (0.4 + 0.6 * v / vmax) * math.sin(TAU * d / 6) * (1 - d / span) ** 2
+            e = size * (0.4 + 0.6 * v / vmax) * math.sin(TAU * d / quiver) * (1 - d / span) ** 2
             y[p] += e
             z[p] += 0.3 * e
-    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
-    add_marks(score, mk, ALL, MARK_GAIN['flutter'], "z")
-    return _finish(score, "flutter", row, x, y, z, mk)
+    return _finish(score, "flutter", row, x, y, z)
 
 
 # dive: each bass note drives its own broad plunge into depth (z), deepest a
@@ -840,9 +875,7 @@ def dive(score: Score, row):
     y = [0.3 * c for c in up]
     add_hat_bobs(score, y, 0.08)
     z = [a - 0.2 * b for a, b in zip(z, up)]
-    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
-    add_marks(score, mk, KIT, MARK_GAIN['dive'], "yz")
-    return _finish(score, "dive", row, x, y, z, mk)
+    return _finish(score, "dive", row, x, y, z)
 
 
 # pendulum: a bob hanging below a pivot swings one side per beat; the phase
@@ -864,17 +897,16 @@ def pendulum(score: Score, row):
         x.append(math.sin(a))
         y.append(1.0 - math.cos(a))
         z.append(0.3 * amp * math.cos(f))
-    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
-    add_marks(score, mk, ALL, MARK_GAIN['pendulum'], "xyz")
-    return _finish(score, "pendulum", row, x, y, z, mk)
+    return _finish(score, "pendulum", row, x, y, z)
 
 
 # figure8: one figure eight per bar in the floor plane (x lateral, z depth),
 # crossing at the centre a quarter bar before and after the lobe tips; the
 # first tip falls on the loudest kick, unless the backbeat sounds with it,
 # then the crossing does (so a kick-and-snare hit lifts the crossing, not a
-# tip). The lobes expand with the kicks' contour, and a little at each hat;
-# the backbeat lifts the crossing (y).
+# tip). The lobes expand with the kicks' contour and breathe a little with
+# how busy the whole score is; their travel hurries on after the onsets of
+# every lane (`phase`), and the backbeat lifts the crossing (y).
 
 # The even share of the phase of figure8, corkscrew and slalom (the `base`
 # of `phase`): large, so the shape keeps its even travel and the score's
@@ -903,12 +935,7 @@ def figure8(score: Score, row):
         x.append(a * math.sin(f))
         z.append(1.3 * a * math.sin(f) * math.cos(f))
         y.append(0.85 * lift[p] / vmax)
-    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
-    add_marks(score, mk, UPPER + PERC + BASS, MARK_GAIN['figure8'], "xz")
-    add_marks(score, mk, BACK, MARK_GAIN['figure8'], "xz")
-    add_marks(score, mk, BACK, MARK_GAIN['figure8'], "y", only_ghosts=True)
-    add_marks(score, mk, KICK, MARK_GAIN['figure8'], "xz")
-    return _finish(score, "figure8", row, x, y, z, mk)
+    return _finish(score, "figure8", row, x, y, z)
 
 
 # box: a rounded square (superellipse) toured once per bar, its phase advancing
@@ -931,14 +958,13 @@ def box(score: Score, row):
         x.append(g * c / norm)
         y.append(g * s / norm)
         z.append(0.5 * g * math.sin(2 * a))
-    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
-    add_marks(score, mk, ALL, MARK_GAIN['box'], "z")
-    return _finish(score, "box", row, x, y, z, mk)
+    return _finish(score, "box", row, x, y, z)
 
 
-# corkscrew: two even orbital turns per loop riding one depth wave (z); the
-# radius swells with how busy the score is (kit and bass), so ghost notes
-# widen it too.
+# corkscrew: two orbital turns per loop riding one depth wave (z); the turns
+# travel evenly but hurry on after the onsets of every lane (`phase`), and
+# the radius swells with how busy the score is (kit and bass), so ghost
+# notes widen it too.
 
 def corkscrew(score: Score, row):
     n = score.period
@@ -953,9 +979,7 @@ def corkscrew(score: Score, row):
         x.append(r * math.cos(a))
         y.append(r * math.sin(a))
         z.append(0.65 * math.cos(w))
-    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
-    add_marks(score, mk, ALL, MARK_GAIN['corkscrew'], "xyz")
-    return _finish(score, "corkscrew", row, x, y, z, mk)
+    return _finish(score, "corkscrew", row, x, y, z)
 
 
 # spiral: two turns per loop whose radius contracts to 0.3 halfway round and
@@ -976,18 +1000,17 @@ def spiral(score: Score, row):
         x.append(r * math.cos(a))
         y.append(r * math.sin(a))
         z.append(0.55 * math.sin(w))
-    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
-    add_marks(score, mk, ALL, MARK_GAIN['spiral'], "xyz")
-    return _finish(score, "spiral", row, x, y, z, mk)
+    return _finish(score, "spiral", row, x, y, z)
 
 
 # slalom: S-shaped travel in the floor plane: depth (z) runs down and back
 # once per two bars while the lateral sway is a function of it,
 # x = sin(pi z), so the path traces one S (a sway each way) on the way down
 # and retraces it on the way back; the sway's extreme falls on the loudest
-# kick and swells a little with the drums and hats. Kicks lift (y) less than the sway
-# and each backbeat hit cuts back: a quick lateral jab against the current
-# sway.
+# kick, its travel hurries on after the onsets of every lane (`phase`), and
+# it swells a little with the drums and with how busy the whole score is.
+# Kicks lift (y) less than the sway and each backbeat hit cuts back: a quick
+# lateral jab against the current sway.
 
 def slalom(score: Score, row):
     n = score.period
@@ -1010,10 +1033,7 @@ def slalom(score: Score, row):
         for p, d in _window(t, 4, 26, n):
             x[p] -= 0.5 * side * v * hit_envelope(d, 4, 26)
     y = [0.75 * c for c in contour(score, KICK, 8, 32)]
-    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
-    add_marks(score, mk, UPPER + PERC + BASS + BACK, MARK_GAIN['slalom'], "xz")
-    add_marks(score, mk, KICK, MARK_GAIN['slalom'], "y")
-    return _finish(score, "slalom", row, x, y, z, mk)
+    return _finish(score, "slalom", row, x, y, z)
 
 
 # spring: every event strikes a damped spring, which starts from rest on the
@@ -1087,10 +1107,7 @@ def spring(score: Score, row):
             x[p] += dx * e
             y[p] += dy * e
             z[p] += dz * e
-    mk = _zeros(n), _zeros(n), _zeros(n)
-    add_marks(score, mk, UPPER + PERC, MARK_GAIN["spring"], ease=SPRING_EASE)
-    add_marks(score, mk, BACK, MARK_GAIN["spring"], only_ghosts=True, ease=SPRING_EASE)
-    return _finish(score, "spring", row, x, y, z, mk)
+    return _finish(score, "spring", row, x, y, z)
 
 
 # ricochet: successive onsets (all lanes, merged per pip) send the point out
@@ -1107,19 +1124,6 @@ RICOCHET_EASE = 8
 TARGETS = tuple(
     (math.cos(TAU * 2 * k / 5), 0.8 * math.sin(TAU * 2 * k / 5), 0.6 * math.cos(TAU * 2 * k / 5 + 1.2))
     for k in range(5))
-
-
-def loudest_lane(score: Score) -> dict[int, str]:
-    """pip -> the loudest lane sounding on it (the first of LANES among
-    equals)."""
-    def make():
-        out: dict[int, tuple[float, int, str]] = {}
-        for k, lane in enumerate(LANES):
-            for t, v in score.lanes.get(lane, ()):
-                if t not in out or (v, -k) > out[t][:2]:
-                    out[t] = (v, -k, lane)
-        return {t: lane for t, (_, _, lane) in out.items()}
-    return score.cached(("loudest_lane",), make)
 
 
 def ricochet(score: Score, row):
@@ -1145,9 +1149,7 @@ def ricochet(score: Score, row):
             x[p] += tx * e
             y[p] += ty * e
             z[p] += tz * e
-    mk = ([0.0] * score.period, [0.0] * score.period, [0.0] * score.period)
-    add_marks(score, mk, ALL, MARK_GAIN["ricochet"], ease=RICOCHET_EASE)
-    return _finish(score, "ricochet", row, x, y, z, mk)
+    return _finish(score, "ricochet", row, x, y, z)
 
 
 RENDERERS = {
