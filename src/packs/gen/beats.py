@@ -909,9 +909,9 @@ def pendulum(score: Score, row):
 # every lane (`phase`), and the backbeat lifts the crossing (y).
 
 # The even share of the phase of figure8, corkscrew and slalom (the `base`
-# of `phase`): large, so the shape keeps its even travel and the score's
-# onsets of every lane only hurry it on after them.
-FIGURE8_EVEN, CORKSCREW_EVEN, SLALOM_EVEN = 1.5, 1.2, 1.5
+# of `phase`): large enough that the shape keeps travelling between the
+# onsets, which hurry it on after them (the corkscrew most).
+FIGURE8_EVEN, CORKSCREW_EVEN, SLALOM_EVEN = 1.5, 0.5, 1.5
 
 
 def figure8(score: Score, row):
