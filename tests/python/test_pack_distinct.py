@@ -57,14 +57,19 @@ def likeness(a: "np.ndarray", b: "np.ndarray") -> float:
     return float(np.abs((a * b).sum(axis=1)).sum())
 
 
-def near_copies(tables: dict) -> list[tuple[str, str, float]]:
-    shapes = {name: normalised(t) for name, t in tables.items()}
+def pairs_above(shapes: dict, measure) -> list[tuple[str, str, float]]:
+    """(a, b, likeness) of every pair of `shapes` whose likeness by
+    `measure` exceeds THRESHOLD."""
     out = []
     for (na, a), (nb, b) in itertools.combinations(shapes.items(), 2):
-        s = likeness(a, b)
+        s = measure(a, b)
         if s > THRESHOLD:
             out.append((na, nb, round(s, 4)))
     return out
+
+
+def near_copies(tables: dict) -> list[tuple[str, str, float]]:
+    return pairs_above({name: normalised(t) for name, t in tables.items()}, likeness)
 
 
 def velocity(table) -> "np.ndarray":
@@ -87,13 +92,7 @@ def velocity_likeness(va: "np.ndarray", vb: "np.ndarray") -> float:
 
 
 def velocity_twins(tables: dict) -> list[tuple[str, str, float]]:
-    speeds = {name: velocity(t) for name, t in tables.items()}
-    out = []
-    for (na, a), (nb, b) in itertools.combinations(speeds.items(), 2):
-        s = velocity_likeness(a, b)
-        if s > THRESHOLD:
-            out.append((na, nb, round(s, 4)))
-    return out
+    return pairs_above({name: velocity(t) for name, t in tables.items()}, velocity_likeness)
 
 
 FAMILIES = {k: v for k, v in pack_rows.families(SHIPPED_ROWS).items() if len(v) > 1}

@@ -255,17 +255,21 @@ def swell(score: Score, group, rise: int, fall: int) -> list[float]:
     """A causal loudness contour: each event's velocity times a bump that
     starts on its onset, reaches it `rise` pips later and is gone after
     `fall` more; the largest at each pip. Nothing swells before an onset."""
-    def make():
-        n = score.period
-        lane = [0.0] * n
-        for t, v in score.events(group):
-            for d in range(1, min(rise + fall, n)):
-                p = (t + d) % n
-                e = v * after_bump(d, rise, fall)
-                if e > lane[p]:
-                    lane[p] = e
-        return lane
-    return list(score.cached(("swell", group, rise, fall), make))
+    return list(score.cached(("swell", group, rise, fall),
+                             lambda: _causal(score.events(group), score.period, rise, fall)))
+
+
+def _causal(events, n: int, rise: int, fall: int) -> list[float]:
+    """Over a loop of n pips, the largest of every (onset, velocity)'s
+    velocity times its causal bump (`after_bump`)."""
+    lane = [0.0] * n
+    for t, v in events:
+        for d in range(1, min(rise + fall, n)):
+            p = (t + d) % n
+            e = v * after_bump(d, rise, fall)
+            if e > lane[p]:
+                lane[p] = e
+    return lane
 
 
 def sided(pos: list[float], neg: list[float]) -> list[float]:
@@ -375,18 +379,9 @@ def lane_mark(score: Score, lane: str, ghosts: bool = False, ease: int = 0) -> l
     notes. With `ease`, every gesture takes at least that many pips to rise."""
     def make():
         rise, fall, _ = GHOST_MARK if ghosts else MARKS[lane]
-        rise = max(rise, ease)
-        n = score.period
-        out = [0.0] * n
-        for t, v in score.lanes.get(lane, ()):
-            if lane in BACK and (v <= GHOST) != ghosts:
-                continue
-            for d in range(1, min(rise + fall, n)):
-                p = (t + d) % n
-                e = v * after_bump(d, rise, fall)
-                if e > out[p]:
-                    out[p] = e
-        return out
+        events = [(t, v) for t, v in score.lanes.get(lane, ())
+                  if lane not in BACK or (v <= GHOST) == ghosts]
+        return _causal(events, score.period, max(rise, ease), fall)
     return score.cached(("mark", lane, ghosts, ease), make)
 
 
