@@ -37,6 +37,8 @@ def load_measure():
     ns["np"] = numpy
     import itertools
     ns["itertools"] = itertools
+    import math
+    ns["math"] = math
     exec(compile(src[start:end], str(path), "exec"), ns)
     return ns
 

@@ -203,6 +203,47 @@ def test_the_flutter_tremor_follows_the_quickest_lanes_the_score_has(lanes, lane
     assert share * reach <= max(abs(c) for c in y) < 0.5 * reach
 
 
+def groove_with(lane, pip, velocity):
+    """GROOVE with one more onset of `lane`."""
+    lines = GROOVE.strip().split("\n")
+    for i, line in enumerate(lines):
+        if line.startswith(lane + " "):
+            onsets = sorted(eval(line.split("=", 1)[1]) + [[pip, velocity]])
+            lines[i] = f"{lane} = {onsets}"
+            return score_of("\n".join(lines))
+    return score_of("\n".join(lines + [f"{lane} = [[{pip}, {velocity}]]"]))
+
+
+def change(motion, score):
+    """Per pip, how far `score` moves the motion's table from GROOVE's, as a
+    share of GROOVE's peak."""
+    base, table = render(motion, score_of(GROOVE)), render(motion, score)
+    peak = max(abs(c) for v in base for c in v)
+    return [max(abs(a - b) for a, b in zip(u, w)) / peak for u, w in zip(table, base)]
+
+
+@pytest.mark.parametrize("motion", sorted(beats.RENDERERS))
+@pytest.mark.parametrize("lane, velocity", [(lane, 0.5) for lane in beats.LANES] + [("snare", 0.3)])
+def test_every_lane_leaves_its_mark_in_every_motion(motion, lane, velocity):
+    """One more onset of any lane, a ghost snare among them, moves the table
+    visibly."""
+    assert max(change(motion, groove_with(lane, 296, velocity))) >= 0.05
+
+
+LOCAL_MOTIONS = ["bounce", "step", "surge", "recoil", "flutter", "dive", "spring"]
+
+
+@pytest.mark.parametrize("motion", LOCAL_MOTIONS)
+def test_an_open_hat_is_a_longer_gesture_than_a_closed_hat(motion):
+    """Where a motion's gestures stay local, a lone open hat moves it for
+    longer than a closed hat of the same velocity on the same pip."""
+    spans = []
+    for lane in ("hat", "open_hat"):
+        moved = change(motion, groove_with(lane, 296, 0.5))
+        spans.append(sum(1 for c in moved if c > 0.25 * max(moved)))
+    assert spans[0] < spans[1], spans
+
+
 @pytest.mark.parametrize("motion", ["step", "recoil", "flutter", "figure8", "slalom", "surge"])
 def test_a_clave_stands_in_for_the_missing_backbeat(motion):
     """3-2 and 2-3 son clave over the same kicks are different tables."""

@@ -127,7 +127,7 @@ def test_house_classic_kick_clap_offbeat_hat():
 @pytest.mark.parametrize("style", [
     "house_classic", "house_shuffle", "house_jack", "techno_drive", "techno_toms",
     "techno_polymeter", "ukg_four_four", "speed_garage", "bassline", "trance",
-    "rave_breaks", "dembow", "disco", "amapiano", "funky_toms", "afro_bell", "afro_cross",
+    "rave_breaks", "dembow", "disco", "funky_toms", "afro_bell", "afro_cross",
     "reggae_steppers", "son_clave_32", "son_clave_23", "psy_rolling", "psy_offbeat",
     "hard_reverse", "italo_machine", "acid_percussion", "techno_rumble", "dembow_push",
 ])

@@ -27,6 +27,13 @@ their scores. The conventions every renderer keeps:
   put the largest excursion elsewhere, a smooth accent around the loudest
   onsets raises it (at most 2.5 times). So the peak falls where the score is
   loudest.
+- Every lane of a score leaves its own mark in every motion (MARKS, MARKED):
+  a causal gesture of the lane's own length and direction at the onset's
+  velocity (closed hats quick, open hats long, ghost snares a flick of
+  their own, bass slow), added to the leading gestures on the axes the
+  motion gives it and kept below their peak (`_with_marks`). The phases of
+  the continuous motions hear every lane for as long as its mark lasts, so
+  two scores that share their kicks still draw two tables.
 - The peak value follows the loudest velocity v of the lanes heard:
   lo + (hi - lo) * (0.15 + 0.85 * w * v), w a per-motion weight, inside the
   pack's range.
@@ -248,17 +255,21 @@ def swell(score: Score, group, rise: int, fall: int) -> list[float]:
     """A causal loudness contour: each event's velocity times a bump that
     starts on its onset, reaches it `rise` pips later and is gone after
     `fall` more; the largest at each pip. Nothing swells before an onset."""
-    def make():
-        n = score.period
-        lane = [0.0] * n
-        for t, v in score.events(group):
-            for d in range(1, min(rise + fall, n)):
-                p = (t + d) % n
-                e = v * after_bump(d, rise, fall)
-                if e > lane[p]:
-                    lane[p] = e
-        return lane
-    return list(score.cached(("swell", group, rise, fall), make))
+    return list(score.cached(("swell", group, rise, fall),
+                             lambda: _causal(score.events(group), score.period, rise, fall)))
+
+
+def _causal(events, n: int, rise: int, fall: int) -> list[float]:
+    """Over a loop of n pips, the largest of every (onset, velocity)'s
+    velocity times its causal bump (`after_bump`)."""
+    lane = [0.0] * n
+    for t, v in events:
+        for d in range(1, min(rise + fall, n)):
+            p = (t + d) % n
+            e = v * after_bump(d, rise, fall)
+            if e > lane[p]:
+                lane[p] = e
+    return lane
 
 
 def sided(pos: list[float], neg: list[float]) -> list[float]:
@@ -331,17 +342,88 @@ def add_hat_bobs(score, y, gain: float) -> None:
             y[(t + d) % n] += gain * v * after_bump(d, 4, 8)
 
 
+# Every lane's own mark: a causal gesture that starts on the onset, reaches
+# its velocity `rise` pips later and is gone after `fall` more, along the
+# lane's own direction. Closed hats are quick ticks and open hats long
+# swells, a clap is broader than a snare, a rim sharper than a tom, and the
+# bass slow and deep, so two scores that share their kicks still differ in
+# every lane they do not share.
+#   lane: (rise, fall, (dx, dy, dz))
+MARKS = {
+    "kick": (3, 18, (0.3, -1.0, 0.45)),
+    "snare": (2, 12, (1.0, 0.35, -0.3)),
+    "clap": (5, 22, (0.7, 0.6, 0.45)),
+    "hat": (1, 5, (-0.45, 0.55, 0.7)),
+    "open_hat": (4, 40, (-0.75, 0.45, -0.5)),
+    "shaker": (2, 9, (0.35, 0.3, 0.9)),
+    "tom": (5, 26, (-0.55, -0.6, 0.6)),
+    "rim": (1, 7, (0.55, -0.25, -0.8)),
+    "bell": (2, 18, (-0.25, 0.9, -0.35)),
+    "clave": (1, 11, (0.7, 0.5, 0.5)),
+    "conga": (3, 14, (-0.85, -0.1, -0.55)),
+    "perc": (2, 12, (0.2, -0.8, -0.6)),
+    "bass": (8, 44, (0.25, -0.4, 0.9)),
+}
+
+
+# A ghost note of the backbeat (a snare or clap at or below GHOST) is a quick
+# flick of its own direction rather than a small copy of the main hit.
+GHOST = 0.35
+GHOST_MARK = (1, 7, (-0.3, 0.7, -0.65))
+
+
+def lane_mark(score: Score, lane: str, ghosts: bool = False, ease: int = 0) -> list[float]:
+    """The causal mark of one lane: each onset's velocity times its gesture
+    (the largest where two overlap); zero before the lane's first onset. For
+    a backbeat lane, only its main hits, or with `ghosts` only its ghost
+    notes. With `ease`, every gesture takes at least that many pips to rise."""
+    def make():
+        rise, fall, _ = GHOST_MARK if ghosts else MARKS[lane]
+        events = [(t, v) for t, v in score.lanes.get(lane, ())
+                  if lane not in BACK or (v <= GHOST) == ghosts]
+        return _causal(events, score.period, max(rise, ease), fall)
+    return score.cached(("mark", lane, ghosts, ease), make)
+
+
+def add_marks(score: Score, xyz, lanes, gain: float, axes: str = "xyz",
+              only_ghosts: bool = False, ease: int = 0) -> None:
+    """Adds to the axes named in `axes` of xyz the marks of every lane of
+    `lanes` the score plays (and of the ghost notes of its backbeat lanes;
+    with `only_ghosts`, of those alone), `gain` times the mark's direction;
+    `ease` as in `lane_mark`."""
+    for lane in lanes:
+        if lane not in score.lanes:
+            continue
+        kinds = (False, True) if lane in BACK else (False,)
+        for ghosts in ((True,) if only_ghosts else kinds):
+            mark = lane_mark(score, lane, ghosts, ease)
+            for k, c in enumerate((GHOST_MARK if ghosts else MARKS[lane])[2]):
+                if "xyz"[k] not in axes or c == 0.0:
+                    continue
+                out = xyz[k]
+                g = gain * c
+                for p, m in enumerate(mark):
+                    if m:
+                        out[p] += g * m
+
+
 def phase(score: Score, base: float, rise: int, fall: int) -> list[float]:
     """Rhythm-weighted phase: the running sum of a density (`base` plus every
-    event's velocity spread over a causal bump after it), normalised to run
-    from 0 at pip 0 to 1 at the loop end. Each event pushes it forward, so it
-    advances fastest just after the events."""
+    onset's velocity spread over a causal bump after it), normalised to run
+    from 0 at pip 0 to 1 at the loop end. Each onset of every lane pushes it
+    forward, so it advances fastest just after the events; each lane spreads
+    its push over as long as its mark lasts (`lane_span`), so an open hat or
+    a bass note carries it on for longer than a closed hat."""
     def make():
         n = score.period
         dens = [0.0] * n
-        for t, v in score.events(ALL):
-            for d in range(1, rise + fall):
-                dens[(t + d) % n] += v * after_bump(d, rise, fall)
+        for lane in ALL:
+            k = lane_span(lane)
+            r, f = rise, max(1, round(fall * k))
+            w = (rise + fall) / (r + f)  # the same push in all, spread longer or shorter
+            for t, v in score.lanes.get(lane, ()):
+                for d in range(1, min(r + f, n)):
+                    dens[(t + d) % n] += w * v * after_bump(d, r, f)
         out = []
         acc = 0.0
         for p in range(score.period):
@@ -349,6 +431,29 @@ def phase(score: Score, base: float, rise: int, fall: int) -> list[float]:
             acc += base + dens[p]
         return [u / acc for u in out]
     return score.cached(("phase", base, rise, fall), make)
+
+
+def lane_span(lane: str) -> float:
+    """How long a lane's onsets push a phase, relative to a kick: the length
+    of its mark over the kick's, between a half and twice."""
+    rise, fall, _ = MARKS[lane]
+    kr, kf, _ = MARKS["kick"]
+    return min(2.0, max(0.5, (rise + fall) / (kr + kf)))
+
+
+def loudest_lane(score: Score, group=ALL) -> dict[int, str]:
+    """pip -> the loudest lane of `group` sounding on it (the first of LANES
+    among equals)."""
+    def make():
+        out: dict[int, tuple[float, int, str]] = {}
+        for k, lane in enumerate(LANES):
+            if lane not in group:
+                continue
+            for t, v in score.lanes.get(lane, ()):
+                if t not in out or (v, -k) > out[t][:2]:
+                    out[t] = (v, -k, lane)
+        return {t: lane for t, (_, _, lane) in out.items()}
+    return score.cached(("loudest_lane", group), make)
 
 
 def _spring_kernel(ring: float, damp: float, length: int, ease: int) -> list[float]:
@@ -459,11 +564,45 @@ def _accent(score, group, raw):
     return [tuple(c * (1.0 + (k - 1.0) * g) for c in v) for v, g in zip(raw, w)]
 
 
+# Lane marks never take the peak: they fade out within MARK_CLEAR pips of the
+# pips where the leading gestures reach their peak (where a peak is held, as
+# in a step, of the pip that reaches it), and where they would push a value
+# beyond the leading gestures' own, the sum is eased from MARK_KNEE of the
+# peak upward so that it stays below the peak.
+MARK_CLEAR, MARK_KNEE = 6, 0.9
+
+
+def _with_marks(raw, marks):
+    n = len(raw)
+    top = max(abs(c) for v in raw for c in v)
+    at_top = [max(abs(c) for c in v) == top for v in raw]
+    tops = [p for p in range(n) if at_top[p] and not at_top[p - 1]] or [0]
+    clear = [1.0] * n
+    for t in tops:
+        for d in range(-MARK_CLEAR, MARK_CLEAR + 1):
+            p = (t + d) % n
+            clear[p] = min(clear[p], 0.5 - 0.5 * math.cos(math.pi * abs(d) / MARK_CLEAR))
+    knee = MARK_KNEE * top
+    out = []
+    for p, v in enumerate(raw):
+        w = []
+        for b, m in zip(v, (marks[0][p], marks[1][p], marks[2][p])):
+            c = b + clear[p] * m
+            if abs(c) > abs(b) and abs(c) > knee:
+                eased = knee + (top - knee) * math.tanh((abs(c) - knee) / (top - knee))
+                c = math.copysign(max(abs(b), eased), c)
+            w.append(c)
+        out.append(tuple(w))
+    return out
+
+
 def _finish(score, motion, row, x, y, z):
     n = score.period
     if row.dims < 3:
         z = [0.0] * n
     raw = _accent(score, listens(motion, row, score), [(x[p], y[p], z[p]) for p in range(n)])
+    mx, my, mz = motion_marks(score, motion)
+    raw = _with_marks(raw, (mx, my, mz if row.dims == 3 else [0.0] * n))
     return scale_to_peak(raw, peak_for(score, motion, row))
 
 
@@ -473,6 +612,43 @@ def _alternate(i: int) -> float:
 
 def _zeros(n):
     return [0.0] * n
+
+
+# Where each motion puts the lane marks: (gain, against an excursion of 1
+# for its leading gesture; the least rise of a mark in pips; the lanes and
+# the axes they mark). A part ending in GHOSTS marks only the ghost notes of
+# the backbeat lanes. Each motion keeps its marks off the axes that only its
+# leading lanes own, so an axis of a lane the score lacks stays still, and
+# the motions that ease out of rest ease their marks too.
+GHOSTS = "ghosts"
+MARKED = {
+    "bounce": (0.4, 0, ((NON_KICK, "xy"), (BASS, "z"))),
+    "step": (0.6, 0, ((UPPER + PERC + BACK, "xy"), (KICK, "y"), (BASS, "z"))),
+    "orbit": (0.4, 0, ((NON_KICK + BASS, "xyz"), (KICK, "xy"))),
+    "glide": (0.4, 0, ((ALL, "xyz"),)),
+    "surge": (0.4, 0, ((UPPER + PERC + BASS + BACK, "xz"), (BACK, "y", GHOSTS))),
+    "recoil": (0.5, 0, ((UPPER + PERC + BASS + BACK, "xz"), (KICK, "xyz"))),
+    "flutter": (0.4, 0, ((KIT, "z"), (BASS, "xz"))),
+    "dive": (0.4, 0, ((KIT, "yz"),)),
+    "pendulum": (0.4, 0, ((ALL, "xyz"),)),
+    "figure8": (0.4, 0, ((UPPER + PERC + BASS + BACK + KICK, "xz"), (BACK, "y", GHOSTS))),
+    "box": (0.7, 0, ((ALL, "z"),)),
+    "corkscrew": (0.4, 0, ((ALL, "xyz"),)),
+    "spiral": (0.4, 0, ((ALL, "xyz"),)),
+    "slalom": (0.4, 0, ((UPPER + PERC + BASS + BACK, "xz"), (KICK, "y"))),
+    "spring": (0.3, 8, ((UPPER + PERC, "xyz"), (BACK, "xyz", GHOSTS))),
+    "ricochet": (0.4, 8, ((ALL, "xyz"),)),
+}
+
+
+def motion_marks(score: Score, motion: str):
+    """x, y, z of the lane marks that `motion` adds to its leading gestures."""
+    n = score.period
+    xyz = ([0.0] * n, [0.0] * n, [0.0] * n)
+    gain, ease, parts = MARKED[motion]
+    for lanes, axes, *only in parts:
+        add_marks(score, xyz, lanes, gain, axes, only_ghosts=bool(only), ease=ease)
+    return xyz
 
 
 # ---- club motions -----------------------------------------------------------------
@@ -628,9 +804,15 @@ def recoil(score: Score, row):
 # wins, and where the score has no distinct backbeat the drum onsets
 # alternate sides (`swing`), so the arc swings both ways; every kick bows it
 # a little deeper. Hats and shakers add fast decaying tremors of about a
-# quarter of the arc, mostly vertical (y), a little in depth; a score without
-# them trembles with its hand percussion, a kick-only score a little with
-# its kicks.
+# quarter of the arc, mostly vertical (y), a little in depth, an open hat
+# trembling longer and slower than a closed hat; a score without them
+# trembles with its hand percussion, a kick-only score a little with its
+# kicks.
+
+# lane: (longest tremor, its quiver period) in pips; other lanes tremble
+# for up to 24 pips at a period of 6.
+TREMOR = {"hat": (20, 6), "shaker": (16, 5), "open_hat": (40, 8)}
+
 
 def flutter(score: Score, row):
     n = score.period
@@ -645,13 +827,16 @@ def flutter(score: Score, row):
     shakes = score.events(lanes)
     vmax = max((v for _, v in shakes), default=1.0)
     size *= max(abs(c) for c in x)  # a share of the arc's reach
+    lead = loudest_lane(score, lanes)
     for i, (t, v) in enumerate(shakes):
-        # each tremor dies away by the next one, so fast hats never pile up
+        # each tremor dies away by the next one, so fast hats never pile up;
+        # an open hat trembles longest and slowest, a closed hat or shaker shortest
         gap = ((shakes[(i + 1) % len(shakes)][0] - t) % n) or n
-        span = min(24, gap)
+        span, quiver = TREMOR.get(lead.get(t), (24, 6))
+        span = min(span, gap)
         for d in range(span):
             p = (t + d) % n
-            e = size * (0.4 + 0.6 * v / vmax) * math.sin(TAU * d / 6) * (1 - d / span) ** 2
+            e = size * (0.4 + 0.6 * v / vmax) * math.sin(TAU * d / quiver) * (1 - d / span) ** 2
             y[p] += e
             z[p] += 0.3 * e
     return _finish(score, "flutter", row, x, y, z)
@@ -714,8 +899,15 @@ def pendulum(score: Score, row):
 # crossing at the centre a quarter bar before and after the lobe tips; the
 # first tip falls on the loudest kick, unless the backbeat sounds with it,
 # then the crossing does (so a kick-and-snare hit lifts the crossing, not a
-# tip). The lobes expand with the kicks' contour, and a little at each hat;
-# the backbeat lifts the crossing (y).
+# tip). The lobes expand with the kicks' contour and breathe a little with
+# how busy the whole score is; their travel hurries on after the onsets of
+# every lane (`phase`), and the backbeat lifts the crossing (y).
+
+# The even share of the phase of figure8, corkscrew and slalom (the `base`
+# of `phase`): large enough that the shape keeps travelling between the
+# onsets, which hurry it on after them (the corkscrew most).
+FIGURE8_EVEN, CORKSCREW_EVEN, SLALOM_EVEN = 1.5, 0.5, 1.5
+
 
 def figure8(score: Score, row):
     n = score.period
@@ -727,13 +919,14 @@ def figure8(score: Score, row):
     if any(min((t - t0) % n, (t0 - t) % n) <= 8 for t, _ in score.events(back)):
         f0 = 0.0
     kick = contour(score, KICK, 32, 64)
-    ticks = contour(score, UPPER, 4, 16)
+    busy = density(score, ALL, 8, 32)
     lift = contour(score, back, 20, 44)
     vmax = score.loudest(KICK + back)[1]
+    u = phase(score, FIGURE8_EVEN, 8, 40)
     x, y, z = [], [], []
     for p in range(n):
-        f = TAU * bars * (p - t0) / n + f0
-        a = 0.45 + 0.55 * kick[p] / vk + 0.08 * ticks[p]
+        f = TAU * bars * (u[p] - u[t0]) + f0
+        a = 0.45 + 0.55 * kick[p] / vk + 0.1 * busy[p]
         x.append(a * math.sin(f))
         z.append(1.3 * a * math.sin(f) * math.cos(f))
         y.append(0.85 * lift[p] / vmax)
@@ -763,20 +956,23 @@ def box(score: Score, row):
     return _finish(score, "box", row, x, y, z)
 
 
-# corkscrew: two even orbital turns per loop riding one depth wave (z); the
-# radius swells with how busy the score is (kit and bass), so ghost notes
-# widen it too.
+# corkscrew: two orbital turns per loop riding one depth wave (z); the turns
+# travel evenly but hurry on after the onsets of every lane (`phase`), and
+# the radius swells with how busy the score is (kit and bass), so ghost
+# notes widen it too.
 
 def corkscrew(score: Score, row):
     n = score.period
     t0 = score.loudest(KIT)[0]
     kit = density(score, ALL, 12, 56)
+    u = phase(score, CORKSCREW_EVEN, 6, 30)
     x, y, z = [], [], []
     for p in range(n):
         w = TAU * (p - t0) / n
+        a = 2 * TAU * (u[p] - u[t0])
         r = 0.45 + 0.55 * kit[p]
-        x.append(r * math.cos(2 * w))
-        y.append(r * math.sin(2 * w))
+        x.append(r * math.cos(a))
+        y.append(r * math.sin(a))
         z.append(0.65 * math.cos(w))
     return _finish(score, "corkscrew", row, x, y, z)
 
@@ -806,9 +1002,10 @@ def spiral(score: Score, row):
 # once per two bars while the lateral sway is a function of it,
 # x = sin(pi z), so the path traces one S (a sway each way) on the way down
 # and retraces it on the way back; the sway's extreme falls on the loudest
-# kick and swells a little with the drums and hats. Kicks lift (y) less than the sway
-# and each backbeat hit cuts back: a quick lateral jab against the current
-# sway.
+# kick, its travel hurries on after the onsets of every lane (`phase`), and
+# it swells a little with the drums and with how busy the whole score is.
+# Kicks lift (y) less than the sway and each backbeat hit cuts back: a quick
+# lateral jab against the current sway.
 
 def slalom(score: Score, row):
     n = score.period
@@ -817,11 +1014,12 @@ def slalom(score: Score, row):
     vmax = score.loudest(KICK + back)[1]
     cycles = max(1, n // 512)
     drums = contour(score, KICK + back, 24, 48)
-    ticks = contour(score, UPPER, 4, 16)
+    busy = density(score, ALL, 8, 32)
+    u = phase(score, SLALOM_EVEN, 8, 40)
     x, z = [], []
     for p in range(n):
-        w = TAU * cycles * (p - t0) / n + math.pi / 3
-        amp = 0.85 + 0.15 * drums[p] / vmax + 0.05 * ticks[p]
+        w = TAU * cycles * (u[p] - u[t0]) + math.pi / 3
+        amp = 0.85 + 0.15 * drums[p] / vmax + 0.08 * busy[p]
         x.append(amp * math.sin(math.pi * math.cos(w)))
         z.append(0.6 * math.cos(w))
     sway = list(x)
@@ -836,18 +1034,26 @@ def slalom(score: Score, row):
 # spring: every event strikes a damped spring, which starts from rest on the
 # onset, eases out to its first swing over at least 8 pips and rings out; each
 # lane strikes its own direction at its own ringing period (kick slow and
-# mostly down, snare sideways, hats quick and in depth, percussion up and
-# back, bass slow and deep). A strike into ringing that is still strong is
-# weakened by it, so busy scores ring rather than rattle. Ringing that
-# outlasts the loop wraps round the seam.
+# mostly down, snare sideways, clap broader, closed hats quick and in depth,
+# open hats longer, percussion up and back, bass slow and deep). A strike
+# into ringing that is still strong is weakened by it, so busy scores ring
+# rather than rattle. Ringing that outlasts the loop wraps round the seam.
 
 SPRINGS = {
-    # group: (direction, ringing period, damping, length in pips)
-    KICK: ((0.35, -1.0, 0.5), 32, 22, 120),
-    BACK: ((1.0, 0.3, -0.35), 20, 14, 80),
-    UPPER: ((-0.3, 0.25, 0.7), 14, 7, 48),
-    PERC: ((-0.8, 0.5, 0.3), 16, 11, 64),
-    BASS: ((0.2, -0.35, 1.0), 48, 32, 160),
+    # lane: (direction, ringing period, damping, length in pips)
+    ("kick",): ((0.35, -1.0, 0.5), 32, 22, 120),
+    ("snare",): ((1.0, 0.3, -0.35), 20, 14, 80),
+    ("clap",): ((0.8, 0.6, 0.15), 26, 12, 84),
+    ("hat",): ((-0.3, 0.25, 0.7), 12, 5, 40),
+    ("open_hat",): ((-0.65, 0.3, 0.45), 18, 16, 76),
+    ("shaker",): ((0.15, 0.35, 0.85), 12, 6, 44),
+    ("tom",): ((-0.7, -0.45, 0.45), 26, 15, 88),
+    ("rim",): ((-0.55, 0.65, -0.3), 12, 7, 44),
+    ("bell",): ((-0.35, 0.85, 0.2), 16, 16, 68),
+    ("clave",): ((0.6, 0.7, 0.25), 14, 9, 52),
+    ("conga",): ((-0.9, 0.15, -0.2), 18, 10, 60),
+    ("perc",): ((-0.8, 0.5, 0.3), 16, 11, 64),
+    ("bass",): ((0.2, -0.35, 1.0), 48, 32, 160),
 }
 # Every strike eases out of rest over at least this many pips.
 SPRING_EASE = 8
@@ -903,7 +1109,10 @@ def spring(score: Score, row):
 # toward the next of five targets in turn, spaced two fifths of a turn apart
 # round a tilted ring, so it darts across the centre; each excursion eases
 # out over at least 8 pips after its onset and settles before the next one
-# (fast rolls blend their excursions).
+# (fast rolls blend their excursions). The loudest lane on the pip bends the
+# excursion toward its own direction and sets how long it lasts (a closed
+# hat snaps back, an open hat or bass lingers up to the next onset), and
+# every lane adds its mark.
 
 RICOCHET_EASE = 8
 
@@ -916,12 +1125,19 @@ def ricochet(score: Score, row):
     n = score.period
     x, y, z = _zeros(n), _zeros(n), _zeros(n)
     onsets = score.events(ALL)
+    lanes = loudest_lane(score)
     m = len(onsets)
     for i, (t, v) in enumerate(onsets):
         gap = ((onsets[(i + 1) % m][0] - t) % n) or n
         rise = max(RICOCHET_EASE, min(16, gap // 3))
         fall = max(8, min(gap + 4 - rise, 72))
-        tx, ty, tz = TARGETS[i % 5]
+        lane = lanes[t]
+        fall = max(8, min(fall, 3 * MARKS[lane][1]))
+        dx, dy, dz = MARKS[lane][2]
+        target = TARGETS[i % 5]
+        bent = [c + 0.35 * e for c, e in zip(target, (dx, dy, dz))]
+        k = max(abs(c) for c in target) / max(abs(c) for c in bent)
+        tx, ty, tz = (k * c for c in bent)
         for d in range(1, rise + fall):
             p = (t + d) % n
             e = v * after_bump(d, rise, fall)
