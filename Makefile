@@ -25,9 +25,10 @@ $(VENV)/.ready: requirements/dev.txt requirements/gallery.txt
 	$(PY) -m pip install --quiet -r requirements/dev.txt
 	@touch $@
 
-# GoogleTest (and Google Benchmark for `make bench`) come from Debian.
+# GoogleTest (and Google Benchmark for `make bench`) come from Debian, and so
+# does the python3 of the package test's plain C++ build.
 native-deps:
-	@tools/need-debian-packages.sh libgtest-dev
+	@tools/need-debian-packages.sh libgtest-dev python3
 
 # Builds the extension with the native tests in one CMake tree and installs
 # the module into .venv. The build tree is kept, so rebuilds are incremental.
