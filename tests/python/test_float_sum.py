@@ -43,6 +43,8 @@ def test_matches_the_builtin(items, start):
     [1e308, 1e308, -1e308],           # overflow stays inf
     [0.5, 2**80, 0.25],               # an int beyond a C long leaves the fast path
     [0.5, 1 + 0j, 0.25],              # so does a complex
+    [2**62, 2**62, 1e100, 1.0, -1e100],       # an int total beyond a C long: no compensation after
+    [-5, 2**63 + 2, 1e100, 1.0, -1e100],      # nor after an int item beyond it
     [1, 2, 3], [],
 ])
 def test_the_cases_where_summation_orders_differ(items):

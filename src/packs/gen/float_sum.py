@@ -19,10 +19,12 @@ def compensated_sum(iterable, /, start=0):
     """The value of CPython 3.12's sum(iterable, start), bit for bit."""
     it = iter(iterable)
     total = start
-    if type(total) is int:
-        # ints add exactly, as in CPython; the first other item leaves the path
+    if type(total) is int and _LONG_MIN <= total <= _LONG_MAX:
+        # CPython adds ints in a C long; the first item that is no int or
+        # would take the total out of it leaves the path
         for item in it:
-            if type(item) is int or type(item) is bool:
+            if ((type(item) is int or type(item) is bool) and _LONG_MIN <= item <= _LONG_MAX
+                    and _LONG_MIN <= total + item <= _LONG_MAX):
                 total += item
                 continue
             total = total + item
