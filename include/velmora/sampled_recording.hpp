@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ public:
     // "Pip outside non-looping recording" outside
     // [start_pip, start_pip + sample_count).
     std::vector<double> sample(int pip) const;
+
+    // Every value, row after row and the axes within a row: the row at `pip`
+    // starts at (pip - start_pip) * dimensions().size().
+    std::span<const double> values() const noexcept { return samples_; }
 
 private:
     std::string name_;
