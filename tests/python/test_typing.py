@@ -64,3 +64,36 @@ def test_strict_mypy_catches_a_misuse(tmp_path):
     out = run("mypy", "--strict", "--no-incremental", "--cache-dir", str(tmp_path / "cache"), str(bad))
     assert out.returncode == 1
     assert out.stdout.count("error:") == 4, out.stdout
+
+
+def bulk_stubs_installed() -> bool:
+    try:
+        import velmora_bulk
+    except ImportError:
+        return False
+    return (Path(velmora_bulk.__file__).parent / "velmora_bulk-stubs" / "__init__.pyi").is_file()
+
+
+needs_installed_bulk_stubs = pytest.mark.skipif(
+    not bulk_stubs_installed(), reason="velmora_bulk is not imported from an installed wheel")
+
+
+@needs_installed_bulk_stubs
+def test_stubtest_finds_no_difference_between_bulk_stubs_and_module():
+    out = run("mypy.stubtest", "velmora_bulk")
+    assert out.returncode == 0, out.stdout + out.stderr
+
+
+@needs_installed_bulk_stubs
+def test_strict_mypy_catches_a_bulk_misuse(tmp_path):
+    """Results are float64 arrays; pips are buffers or ranges, not lists."""
+    bad = tmp_path / "bad_bulk.py"
+    bad.write_text("import numpy as np\n"
+                   "import velmora_bulk\n"
+                   "ok: np.ndarray[tuple[int, ...], np.dtype[np.float64]] = velmora_bulk.sample('sway', range(3))\n"
+                   "wrong: np.ndarray[tuple[int, ...], np.dtype[np.int64]] = velmora_bulk.timeline('sway', 0, 3)\n"
+                   "velmora_bulk.sample('sway', [1, 2])\n"
+                   "velmora_bulk.timeline('sway', 0.5, 3)\n")
+    out = run("mypy", "--strict", "--no-incremental", "--cache-dir", str(tmp_path / "cache"), str(bad))
+    assert out.returncode == 1
+    assert out.stdout.count("error:") == 3, out.stdout
