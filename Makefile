@@ -95,9 +95,10 @@ bench: $(VENV)/.ready
 	@tools/need-debian-packages.sh libbenchmark-dev valgrind
 	$(PY) -m pip install --quiet --no-build-isolation --no-deps \
 	  -Cbuild-dir=build/bench -Ccmake.define.VELMORA_BUILD_BENCH=ON .
-	cmake --build build/bench --target velmora_bench_native velmora_bench_floor
+	cmake --build build/bench --target velmora_bench_native velmora_bench_floor velmora_bench_bulk_native
 	$(PY) bench/bench_calls.py --floor-dir build/bench/bench --callgrind
 	build/bench/bench/velmora_bench_native
+	$(PY) bench/bench_bulk.py --native build/bench/bench/velmora_bench_bulk_native
 
 clean:
 	rm -rf build gallery $(VENV)
