@@ -57,6 +57,7 @@ checked-deps:
 define run_valgrind
 $(VALGRIND) $(BUILD)/tests/native/velmora_native_tests --gtest_brief=1
 PYTHONMALLOC=malloc $(VALGRIND) $(PY) tests/valgrind/workload.py
+PYTHONMALLOC=malloc $(VALGRIND) --suppressions=tests/valgrind/numpy.supp $(PY) tests/valgrind/workload_bulk.py
 endef
 
 sanitize: $(VENV)/.ready native-deps checked-deps

@@ -355,7 +355,9 @@ def test_both_modules_map_one_core():
     cores = {line.split()[-1] for line in maps if "libvelmora_core" in line}
     assert len(cores) == 1, cores
     (core,) = cores
+    # the pack records (and their tables beside them) are in the core only
+    description = ROWS[-1]["description"].encode()
+    assert description in open(core, "rb").read()
     for module in (velmora, vb):
-        # the modules hold bindings only; the tables are in the core
-        assert os.path.getsize(module.__file__) * 10 < os.path.getsize(core)
         assert os.path.dirname(module.__file__) == os.path.dirname(core)
+        assert description not in open(module.__file__, "rb").read()
