@@ -361,3 +361,29 @@ def test_both_modules_map_one_core():
     for module in (velmora, vb):
         assert os.path.dirname(module.__file__) == os.path.dirname(core)
         assert description not in open(module.__file__, "rb").read()
+
+
+def test_a_writer_racing_the_call_never_sends_it_outside_the_recording():
+    """The pips are checked before the loop and again in it: another thread
+    may write the caller's array while the loop runs without the GIL."""
+    rec = velmora.SampledRecording("r", ["a"], [[0.5]] * 1000, 120)
+    pips = np.zeros(2_000_000, dtype=np.int64)
+    stop = threading.Event()
+
+    def writer():
+        while not stop.is_set():  # the first pip: read first by the check and by the loop
+            pips[0] = I32_MAX
+            pips[0] = 0
+
+    thread = threading.Thread(target=writer)
+    thread.start()
+    try:
+        for _ in range(40):
+            try:
+                got = vb.recording_sample(rec, pips)
+            except IndexError:
+                continue
+            assert (got == 0.5).all()
+    finally:
+        stop.set()
+        thread.join()

@@ -19,6 +19,9 @@ namespace {
 
 using Shape = std::vector<py::ssize_t>;
 
+constexpr const char* kBeatOutside = "Beats must be finite, with their pips within the int32 range";
+constexpr const char* kOutsideRecording = "Pip outside non-looping recording";  // as SampledRecording.sample
+
 // A new C-contiguous float64 array of `shape` plus a last axis of `last`.
 py::array_t<double> new_result(Shape shape, py::ssize_t last) {
     shape.push_back(last);
@@ -140,7 +143,9 @@ py::object sample_fixtures(const Pattern& pattern, PipsInput& pips, PipsInput& o
                 const std::int64_t pip = at(i);
                 double* row = out + 3 * m * i;
                 for (std::size_t j = 0; j < m; ++j) {
-                    store(row + 3 * j, fn(static_cast<int>(pip + spread[j])));
+                    // the sum is an int32 for checked pips; wrapping keeps any other defined
+                    const auto sum = static_cast<std::uint64_t>(pip) + static_cast<std::uint64_t>(spread[j]);
+                    store(row + 3 * j, fn(static_cast<int>(sum)));
                 }
             }
         });
@@ -165,28 +170,39 @@ py::object sample_beats(const Pattern& pattern, BeatsInput& beats, bool smooth) 
         }
     }
     if (!valid) {
-        throw py::value_error("Beats must be finite, with their pips within the int32 range");
+        throw py::value_error(kBeatOutside);
     }
     py::array_t<double> result = new_result(beats.shape(), 3);
     double* out = result.mutable_data();
     const double* b = beats.data();
-    py::gil_scoped_release nogil;
-    with_sampler(pattern, [&](auto&& fn) {
-        for (std::size_t i = 0; i < n; ++i) {
-            // as Python computes u = b * 64, q = math.floor(u), f = u - q: q
-            // becomes an int first, so a beat of -0.0 keeps f = -0.0
-            const double u = b[i] * 64.0;
-            const int q = static_cast<int>(std::floor(u));
-            const double f = u - static_cast<double>(q);
-            const Offset3 a = fn(q);
-            if (!smooth) {
-                store(out + 3 * i, a);
-                continue;
+    {
+        py::gil_scoped_release nogil;
+        with_sampler(pattern, [&](auto&& fn) {
+            for (std::size_t i = 0; i < n && valid; ++i) {
+                // as Python computes u = b * 64, q = math.floor(u), f = u - q:
+                // q becomes an int first, so a beat of -0.0 keeps f = -0.0
+                const double u = b[i] * 64.0;
+                const double floored = std::floor(u);
+                // checked again: another thread may write the caller's array meanwhile
+                if (!(floored >= lowest && floored <= highest)) {
+                    valid = false;
+                    break;
+                }
+                const int q = static_cast<int>(floored);
+                const double f = u - static_cast<double>(q);
+                const Offset3 a = fn(q);
+                if (!smooth) {
+                    store(out + 3 * i, a);
+                    continue;
+                }
+                const Offset3 c = fn(q + 1);
+                store(out + 3 * i, {a.x + f * (c.x - a.x), a.y + f * (c.y - a.y), a.z + f * (c.z - a.z)});
             }
-            const Offset3 c = fn(q + 1);
-            store(out + 3 * i, {a.x + f * (c.x - a.x), a.y + f * (c.y - a.y), a.z + f * (c.z - a.z)});
-        }
-    });
+        });
+    }
+    if (!valid) {
+        throw py::value_error(kBeatOutside);
+    }
     return std::move(result);
 }
 
@@ -198,18 +214,30 @@ py::object recording_sample(const SampledRecording& recording, PipsInput& pips) 
     require_int32(run);
     const std::int64_t start = recording.start_pip();
     if (run.count != 0 && (run.min < start || run.max >= start + recording.sample_count())) {
-        throw py::index_error("Pip outside non-looping recording");
+        throw py::index_error(kOutsideRecording);
     }
     py::array_t<double> result = new_result(pips.shape(), static_cast<py::ssize_t>(axes));
     double* out = result.mutable_data();
     const double* values = recording.values().data();
-    py::gil_scoped_release nogil;
-    visit(run, [&](auto at) {
-        for (std::size_t i = 0; i < run.count; ++i) {
-            const auto row = static_cast<std::size_t>(at(i) - start);
-            std::memcpy(out + axes * i, values + axes * row, axes * sizeof(double));
-        }
-    });
+    const auto rows = static_cast<std::uint64_t>(recording.sample_count());
+    bool inside = true;
+    {
+        py::gil_scoped_release nogil;
+        visit(run, [&](auto at) {
+            for (std::size_t i = 0; i < run.count; ++i) {
+                // checked again: another thread may write the caller's array meanwhile
+                const auto row = static_cast<std::uint64_t>(at(i)) - static_cast<std::uint64_t>(start);
+                if (row >= rows) {
+                    inside = false;
+                    break;
+                }
+                std::memcpy(out + axes * i, values + axes * row, axes * sizeof(double));
+            }
+        });
+    }
+    if (!inside) {
+        throw py::index_error(kOutsideRecording);
+    }
     return std::move(result);
 }
 
