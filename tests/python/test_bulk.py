@@ -188,6 +188,12 @@ def test_result_has_the_shape_of_the_input_plus_three():
     assert_bits(vb.sample("circle", memoryview(grid).cast("B").cast("q", (6, 4))), got.reshape(6, 4, 3))
 
 
+def test_timeline_takes_any_integer_with_index():
+    want = vb.timeline("helix", -7, 9, 5)
+    assert_bits(vb.timeline("helix", np.int64(-7), np.uint8(9), step=np.int16(5)), want)
+    assert_bits(vb.library_timeline(velmora.PatternLibrary(), "helix", np.int32(-7), 9, 5), want)
+
+
 @pytest.mark.parametrize("call, shape", [
     (lambda: vb.sample("sway", np.empty((0, 4), dtype=np.int32)), (0, 4, 3)),
     (lambda: vb.sample("sway", range(0)), (0, 3)),

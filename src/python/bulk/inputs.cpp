@@ -146,6 +146,14 @@ void require_result_size(std::uint64_t a, std::uint64_t b, std::uint64_t c) {
     throw std::overflow_error("Pip outside the int32 range");  // OverflowError
 }
 
+py::int_ index_of(py::handle v) {
+    PyObject* index = PyNumber_Index(v.ptr());
+    if (index == nullptr) {
+        throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::int_>(index);
+}
+
 PipRun arithmetic_pips(const py::int_& start_pip, const py::int_& count, const py::int_& step) {
     const std::int64_t n = as_int64(count);
     if (n < 0) {

@@ -157,6 +157,9 @@ private:
     std::size_t count_ = 0;
 };
 
+// `v` as a Python int through __index__; TypeError for a float or a non-number.
+pybind11::int_ index_of(pybind11::handle v);
+
 // The pips start_pip + i * step for i in 0..count-1. Raises ValueError for a
 // negative count or a result past the limit, OverflowError when a pip leaves
 // int32.

@@ -33,10 +33,13 @@ void register_library(py::module_& m) {
         py::arg("library"), py::arg("name"), py::arg("pips"), py::arg("offsets"));
     m.def(
         "library_timeline",
-        [](const PatternLibrary& library, std::string_view name, const py::int_& start_pip,
-           const py::int_& count, const py::int_& step) {
+        [](const PatternLibrary& library, std::string_view name, py::handle start_pip, py::handle count,
+           py::handle step) {
+            const py::int_ start = index_of(start_pip);
+            const py::int_ n = index_of(count);
+            const py::int_ stride = index_of(step);
             const Pattern pattern = library_pattern(library, name);
-            return sample_run(pattern, arithmetic_pips(start_pip, count, step));
+            return sample_run(pattern, arithmetic_pips(start, n, stride));
         },
         py::arg("library"), py::arg("name"), py::arg("start_pip"), py::arg("count"), py::arg("step") = 1);
     m.def(
