@@ -25,9 +25,10 @@ $(VENV)/.ready: requirements/dev.txt requirements/gallery.txt
 	$(PY) -m pip install --quiet -r requirements/dev.txt
 	@touch $@
 
-# GoogleTest (and Google Benchmark for `make bench`) come from Debian.
+# GoogleTest (and Google Benchmark for `make bench`) come from Debian, and so
+# does the python3 of the package test's plain C++ build.
 native-deps:
-	@tools/need-debian-packages.sh libgtest-dev
+	@tools/need-debian-packages.sh libgtest-dev python3
 
 # Builds the extension with the native tests in one CMake tree and installs
 # the module into .venv. The build tree is kept, so rebuilds are incremental.
@@ -56,6 +57,7 @@ checked-deps:
 define run_valgrind
 $(VALGRIND) $(BUILD)/tests/native/velmora_native_tests --gtest_brief=1
 PYTHONMALLOC=malloc $(VALGRIND) $(PY) tests/valgrind/workload.py
+PYTHONMALLOC=malloc $(VALGRIND) --suppressions=tests/valgrind/numpy.supp $(PY) tests/valgrind/workload_bulk.py
 endef
 
 sanitize: $(VENV)/.ready native-deps checked-deps
@@ -94,9 +96,10 @@ bench: $(VENV)/.ready
 	@tools/need-debian-packages.sh libbenchmark-dev valgrind
 	$(PY) -m pip install --quiet --no-build-isolation --no-deps \
 	  -Cbuild-dir=build/bench -Ccmake.define.VELMORA_BUILD_BENCH=ON .
-	cmake --build build/bench --target velmora_bench_native velmora_bench_floor
+	cmake --build build/bench --target velmora_bench_native velmora_bench_floor velmora_bench_bulk_native
 	$(PY) bench/bench_calls.py --floor-dir build/bench/bench --callgrind
 	build/bench/bench/velmora_bench_native
+	$(PY) bench/bench_bulk.py --native build/bench/bench/velmora_bench_bulk_native
 
 clean:
 	rm -rf build gallery $(VENV)

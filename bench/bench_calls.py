@@ -391,10 +391,14 @@ def run_callgrind(cases, floor_dir, jobs):
 
 def report_size(vm):
     path = vm.__file__
-    size = os.path.getsize(path)
+    # the tables are in the native core that the module links, beside it
+    core = os.path.join(os.path.dirname(path), "libvelmora_core.so")
+    size = os.path.getsize(path) + (os.path.getsize(core) if os.path.isfile(core) else 0)
     rows = vm.catalogue()[15:]
     raw = sum(r["period_pips"] * 24 for r in rows)
-    print(f"module file        {size:>12,} bytes  ({os.path.basename(path)})")
+    print(f"module file        {os.path.getsize(path):>12,} bytes  ({os.path.basename(path)})")
+    if os.path.isfile(core):
+        print(f"shared core        {os.path.getsize(core):>12,} bytes  (libvelmora_core.so)")
     print(f"raw table bytes    {raw:>12,} bytes  ({len(rows)} sampled patterns x period x 24)")
     if raw:
         print(f"file / tables      {size / raw:>12.3f}   (overhead {size - raw:,} bytes)")

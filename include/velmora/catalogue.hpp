@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "velmora/offset3.hpp"
+#include "velmora/packs.hpp"
 #include "velmora/pattern_info.hpp"
 
 namespace velmora {
@@ -18,5 +19,9 @@ const std::vector<PatternInfo>& catalogue();
 // first (by length, then bytes); any other name goes through the pack name
 // index. Throws std::invalid_argument "Unknown velmora: <name>" otherwise.
 Offset3 sample(std::string_view name, int pip);
+
+// The sampler that sample() uses for `name`, or nullptr for an unknown name:
+// for callers that sample one pattern at many pips.
+Sampler sampler_by_name(std::string_view name) noexcept;
 
 }  // namespace velmora

@@ -35,6 +35,10 @@ public:
     // throws std::invalid_argument "Unknown velmora: <name>").
     Offset3 sample(std::string_view name, int pip) const;
 
+    // The stored pattern of that name, or nullptr (the name is then served by
+    // the built-ins, if by anything). Valid while the library lives.
+    const SampledPattern* find(std::string_view name) const noexcept;
+
     // The default catalogue, then one entry per stored pattern in input
     // order. User entries view the library's own strings.
     std::vector<PatternInfo> catalogue() const;

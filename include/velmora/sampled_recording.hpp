@@ -81,6 +81,10 @@ public:
     // [start_pip, start_pip + sample_count).
     std::vector<double> sample(int pip) const;
 
+    // Every value, row after row and the axes within a row: the row at `pip`
+    // starts at (pip - start_pip) * dimensions().size().
+    std::span<const double> values() const noexcept { return samples_; }
+
 private:
     // The checks before the rows: name, tempo and origin, sizes, axis names.
     void check_all_but_rows(std::size_t rows) const;

@@ -95,12 +95,19 @@ const std::vector<PatternInfo>& catalogue() {
     return entries;
 }
 
-Offset3 sample(std::string_view name, int pip) {
+Sampler sampler_by_name(std::string_view name) noexcept {
     if (const Sampler fn = procedural_by_name(name)) {
-        return fn(pip);
+        return fn;
     }
     if (const PatternRecord* record = find_by_name(name)) {
-        return record->sampler(pip);
+        return record->sampler;
+    }
+    return nullptr;
+}
+
+Offset3 sample(std::string_view name, int pip) {
+    if (const Sampler fn = sampler_by_name(name)) {
+        return fn(pip);
     }
     std::string message(name);
     message.insert(0, "Unknown velmora: ");

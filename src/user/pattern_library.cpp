@@ -71,11 +71,18 @@ PatternLibrary::PatternLibrary(std::vector<SampledPattern> patterns) {
     }
 }
 
-Offset3 PatternLibrary::sample(std::string_view name, int pip) const {
+const SampledPattern* PatternLibrary::find(std::string_view name) const noexcept {
     for (const SampledPattern& p : patterns_) {
         if (p.name() == name) {
-            return p.sample(pip);
+            return &p;
         }
+    }
+    return nullptr;
+}
+
+Offset3 PatternLibrary::sample(std::string_view name, int pip) const {
+    if (const SampledPattern* p = find(name)) {
+        return p->sample(pip);
     }
     return velmora::sample(name, pip);
 }

@@ -26,6 +26,22 @@ def test_example_runs(script, args, expect):
     assert expect in out.stdout
 
 
+def test_bulk_render_writes_the_whole_song(tmp_path):
+    np = pytest.importorskip("numpy")
+    import velmora
+
+    out = tmp_path / "song.npz"
+    run = subprocess.run([sys.executable, str(EXAMPLES / "bulk_render.py"), "--out", str(out)],
+                         capture_output=True, text=True, timeout=120)
+    assert run.returncode == 0, run.stderr
+    assert "bar   96 of 96 (100.0 %)" in run.stdout
+    song = np.load(out)
+    offsets, name = song["offsets"], str(song["pattern"])
+    assert offsets.shape == (3 * 128 * 64, 64, 3)  # 3 minutes at 128 BPM, 64 fixtures
+    for pip, k in [(0, 0), (1, 63), (24_575, 63), (12_345, 17)]:
+        assert tuple(offsets[pip, k]) == velmora.sample(name, pip + 4 * k).as_tuple()
+
+
 def example(name: str):
     sys.path.insert(0, str(EXAMPLES))
     try:

@@ -90,8 +90,16 @@ def test_wheel_holds_the_module_and_the_stubs_only(dist):
     assert "-cp313-cp313-" in wheel.name
     with zipfile.ZipFile(wheel) as z:
         files = [n for n in z.namelist() if ".dist-info/" not in n]
-    assert sorted(files) == ["velmora-stubs/__init__.pyi",
-                             f"velmora.cpython-313-{sys.implementation._multiarch}.so"]
+        (metadata,) = [n for n in z.namelist() if n.endswith(".dist-info/METADATA")]
+        requires = [line for line in z.read(metadata).decode().splitlines() if line.startswith("Requires-Dist:")]
+    # velmora_bulk's NumPy is an extra: velmora alone installs nothing else
+    assert [r for r in requires if "extra ==" not in r] == []
+    assert any(r.startswith("Requires-Dist: numpy>=2.1") and "extra == \"bulk\"" in r for r in requires), requires
+    assert sorted(files) == ["libvelmora_core.so",
+                             "velmora-stubs/__init__.pyi",
+                             f"velmora.cpython-313-{sys.implementation._multiarch}.so",
+                             "velmora_bulk-stubs/__init__.pyi",
+                             f"velmora_bulk.cpython-313-{sys.implementation._multiarch}.so"]
 
 
 def test_fresh_environment_imports_the_wheel_and_ships_the_committed_tables(dist, tmp_path):
@@ -104,3 +112,7 @@ def test_fresh_environment_imports_the_wheel_and_ships_the_committed_tables(dist
         "Integer-pip rhythmic position functions"
     built = run(py, "-c", DIGESTS, cwd=tmp_path)
     assert built == MANIFEST.read_text()
+    # NumPy comes with the extra velmora[bulk]; without it velmora_bulk says so
+    out = subprocess.run([py, "-c", "import velmora_bulk"], capture_output=True, text=True, cwd=tmp_path)
+    assert out.returncode == 1
+    assert "ImportError: velmora_bulk needs NumPy: pip install 'velmora[bulk]'" in out.stderr

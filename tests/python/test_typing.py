@@ -61,15 +61,43 @@ def test_examples_and_readme_example_pass_strict_mypy(tmp_path):
     assert out.returncode == 0, out.stdout + out.stderr
 
 
-@needs_installed_stubs
-def test_strict_mypy_catches_a_misuse(tmp_path):
+def bulk_stubs_installed() -> bool:
+    try:
+        import velmora_bulk
+    except ImportError:
+        return False
+    return (Path(velmora_bulk.__file__).parent / "velmora_bulk-stubs" / "__init__.pyi").is_file()
+
+
+needs_installed_bulk_stubs = pytest.mark.skipif(
+    not bulk_stubs_installed(), reason="velmora_bulk is not imported from an installed wheel")
+
+
+@needs_installed_bulk_stubs
+def test_stubtest_finds_no_difference_between_bulk_stubs_and_module():
+    out = run("mypy.stubtest", "velmora_bulk")
+    assert out.returncode == 0, out.stdout + out.stderr
+
+
+@pytest.mark.parametrize("source, errors", [
+    pytest.param("import velmora\n"
+                 "velmora.sample(3, 'x')\n"
+                 "row = velmora.catalogue()[0]\n"
+                 "row['period']\n"
+                 "velmora.circle(0).w\n", 4, marks=needs_installed_stubs, id="velmora"),
+    # results are float64 arrays; pips are buffers or ranges, not lists
+    pytest.param("import numpy as np\n"
+                 "import velmora_bulk\n"
+                 "ok: np.ndarray[tuple[int, ...], np.dtype[np.float64]] = velmora_bulk.sample('sway', range(3))\n"
+                 "wrong: np.ndarray[tuple[int, ...], np.dtype[np.int64]] = velmora_bulk.timeline('sway', 0, 3)\n"
+                 "velmora_bulk.sample('sway', [1, 2])\n"
+                 "velmora_bulk.timeline('sway', 0.5, 3)\n", 3, marks=needs_installed_bulk_stubs,
+                 id="velmora_bulk"),
+])
+def test_strict_mypy_catches_a_misuse(tmp_path, source, errors):
     """The stubs carry real types: wrong uses are errors, not Any."""
     bad = tmp_path / "bad.py"
-    bad.write_text("import velmora\n"
-                   "velmora.sample(3, 'x')\n"
-                   "row = velmora.catalogue()[0]\n"
-                   "row['period']\n"
-                   "velmora.circle(0).w\n")
+    bad.write_text(source)
     out = run("mypy", "--strict", "--no-incremental", "--cache-dir", str(tmp_path / "cache"), str(bad))
     assert out.returncode == 1
-    assert out.stdout.count("error:") == 4, out.stdout
+    assert out.stdout.count("error:") == errors, out.stdout
