@@ -230,7 +230,7 @@ def test_beats_must_be_float64(bad):
         vb.sample_beats("sway", bad)
 
 
-@pytest.mark.parametrize("name", ["nope", "", "sway ", b"bo\xffunce", "bo\u2713unce"])
+@pytest.mark.parametrize("name", ["nope", "", "sway ", b"bo\xffunce", "bo\u2713unce", "bo\x00unce"])
 def test_unknown_names_raise_what_velmora_raises(name, library):
     with pytest.raises(ValueError) as per_call_error:
         velmora.sample(name, 0)

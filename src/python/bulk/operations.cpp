@@ -68,7 +68,7 @@ Pattern builtin_pattern(std::string_view name) {
         return {fn, nullptr};
     }
     // the per-call path raises the very error velmora.sample gives
-    sample_by_name([&] { return velmora::sample(name, 0); });
+    sample_by_name(name, [&] { return velmora::sample(name, 0); });
     unreachable_unknown();
 }
 
@@ -79,7 +79,7 @@ Pattern library_pattern(const PatternLibrary& library, std::string_view name) {
     if (const Sampler fn = sampler_by_name(name)) {
         return {fn, nullptr};
     }
-    sample_by_name([&] { return library.sample(name, 0); });
+    sample_by_name(name, [&] { return library.sample(name, 0); });
     unreachable_unknown();
 }
 
