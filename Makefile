@@ -22,6 +22,7 @@ $(VENV)/.ready: requirements/dev.txt requirements/gallery.txt
 	    rm -rf $(VENV) && "$$py" -m venv $(VENV) || { echo "could not create $(VENV) with $$py (is its venv module installed?)" >&2; exit 1; }; \
 	  fi
 	$(PY) -m pip install --quiet --upgrade pip
+	@tools/need-debian-packages.sh libasound2-dev pkg-config
 	$(PY) -m pip install --quiet -r requirements/dev.txt
 	@touch $@
 
