@@ -83,6 +83,7 @@ endef
 demo: install
 	$(PY) examples/quickstart.py
 	$(render_gallery)
+	$(VENV)/bin/velmora-live render examples/show.toml --beats 8 --out build/show.csv
 
 gallery: install
 	$(render_gallery)
@@ -98,6 +99,7 @@ bench: $(VENV)/.ready
 	cmake --build build/bench --target velmora_bench_native velmora_bench_floor
 	$(PY) bench/bench_calls.py --floor-dir build/bench/bench --callgrind
 	build/bench/bench/velmora_bench_native
+	$(PY) bench/bench_live.py
 
 clean:
 	rm -rf build gallery $(VENV)

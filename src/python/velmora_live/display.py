@@ -3,10 +3,8 @@
 
 from __future__ import annotations
 
-from rich.console import Group as Stack
 from rich.live import Live
 from rich.panel import Panel
-from rich.table import Table
 from rich.text import Text
 
 FIXTURES_SHOWN = 4
@@ -29,28 +27,25 @@ class Display:
         self.live.update(self.render(), refresh=True)
 
     def render(self):
+        # one preformatted Text: a redraw costs about a millisecond, where a
+        # rich Table costs several, so it fits between frames
         loop = self.loop
         clock = loop.clock
         stats = loop.stats
         beat = loop.beat
-        head = Table.grid(padding=(0, 2))
-        head.add_row("source", clock.source, "tempo", f"{clock.bpm:.2f} BPM")
-        if clock.source == "link":
-            bar_beat = clock.link_beat
-            head.add_row("Link peers", str(clock.peers),
-                         "phase", f"{beat:.3f} of {clock.quantum}")
-        else:
-            bar_beat = beat
-            head.add_row("Link peers", "-", "", "")
-        bar = int(bar_beat // 4)
-        head.add_row("beat", f"{bar_beat:.3f}", "bar", f"{bar + 1}.{int(bar_beat % 4) + 1}")
-        head.add_row("frames/s", f"{loop.fps():.1f}", "frames", str(stats.frames))
+        bar_beat = clock.link_beat if clock.source == "link" else beat
+        peers = str(clock.peers) if clock.source == "link" else "-"
         ignored = loop.control.ignored if loop.control is not None else 0
-        head.add_row("late", str(stats.late), "lost", str(loop.lost()))
-        head.add_row("control ignored", str(ignored), "", "")
-        groups = Table(box=None, header_style="bold", pad_edge=False)
-        for column in ("group", "fixture", "x", "y", "z"):
-            groups.add_column(column, justify="left" if column == "group" else "right")
+        text = Text()
+        text.append(f"source {clock.source:<9} tempo {clock.bpm:7.2f} BPM   Link peers {peers}\n",
+                    style="bold")
+        text.append(f"beat {bar_beat:10.3f}   bar {int(bar_beat // 4) + 1}.{int(bar_beat % 4) + 1}")
+        if clock.source == "link":
+            text.append(f"   phase {beat:.3f} of {clock.quantum}")
+        text.append("\nframes/s " + "  ".join(
+            f"{s.output.name} {rate:.1f}" for s, rate in zip(loop.senders, loop.rates())))
+        text.append(f"\nlate {stats.late}   lost {loop.lost()}   control ignored {ignored}\n\n")
+        text.append(f"{'group':<12} {'fixture':>7} {'x':>7} {'y':>7} {'z':>7}\n", style="bold")
         for sender in loop.senders:
             values = stats.last.get(sender.output.name)
             if not values:
@@ -58,13 +53,11 @@ class Display:
             for positions, offsets in zip(sender.frames.groups, values):
                 g = positions.group
                 for k, (x, y, z) in enumerate(offsets[:FIXTURES_SHOWN]):
-                    groups.add_row(g.name if k == 0 else "", str(k), f"{x:+.3f}", f"{y:+.3f}",
-                                   f"{z:+.3f}")
+                    name = g.name[:12] if k == 0 else ""
+                    text.append(f"{name:<12} {k:>7} {x:+7.3f} {y:+7.3f} {z:+7.3f}\n")
                 if g.count > FIXTURES_SHOWN:
-                    groups.add_row("", f"+{g.count - FIXTURES_SHOWN}", "", "", "")
-        parts = [head, Text(""), groups]
-        errors = [s.error for s in loop.senders if s.error]
-        if errors:
-            parts += [Text(""), *(Text(e, style="bold red") for e in errors)]
-        return Panel(Stack(*parts), title=f"velmora-live  {loop.show.path.name}",
-                     subtitle="Ctrl-C stops and sends the home frame")
+                    text.append(f"{'':<12} {'+' + str(g.count - FIXTURES_SHOWN):>7}\n")
+        for error in (s.error for s in loop.senders if s.error):
+            text.append(f"\n{error}", style="bold red")
+        return Panel(text, title=f"velmora-live  {loop.show.path.name}",
+                     subtitle="Ctrl-C stops and sends the home frame", expand=False)

@@ -24,7 +24,8 @@ from .show import Show
 NS = 1_000_000_000
 LATE_NS = 1_000_000          # a frame more than 1 ms behind its deadline is late
 SPIN_NS = 200_000            # the last 0.2 ms before a deadline is waited out awake
-DISPLAY_NS = NS // 4         # the live display redraws four times a second
+DISPLAY_NS = NS // 4         # the live display redraws four times a second,
+DISPLAY_SLACK_NS = 3_000_000 # when the next deadline is at least 3 ms away
 CONTROL_BURST = 64           # control datagrams read per frame at most
 TEMPO_RANGE = (20.0, 999.0)
 
@@ -181,7 +182,7 @@ class FrameLoop:
             self.elapsed_ns = time.monotonic_ns() - t0
             if self.display is not None and now >= next_display and \
                     self.deadline(min(range(len(self.senders)), key=self.deadline)) - \
-                    time.monotonic_ns() > 4_000_000:
+                    time.monotonic_ns() > DISPLAY_SLACK_NS:
                 self.display.refresh()
                 next_display = now + DISPLAY_NS
         self.elapsed_ns = time.monotonic_ns() - t0
@@ -236,6 +237,11 @@ class FrameLoop:
             sender.send(self.index[n], frame_pip(beat), beat, self.clock.bpm, sender.frames.homes())
             self._report(sender)
             self.index[n] += 1
+
+    def rates(self) -> list[float]:
+        """Frames per second achieved by each output."""
+        seconds = self.elapsed_ns / NS
+        return [s.sent / seconds if seconds > 0 else 0.0 for s in self.senders]
 
     def fps(self) -> float:
         return self.stats.frames / (self.elapsed_ns / NS) if self.elapsed_ns > 0 else 0.0
