@@ -5,7 +5,9 @@ control port under random and malformed datagrams."""
 from __future__ import annotations
 
 import math
+import os
 import random
+import signal
 import socket
 import struct
 import subprocess
@@ -262,14 +264,95 @@ def test_control_port_survives_random_and_malformed_datagrams(tmp_path):
         proc.kill()
         rx.close()
     assert proc.returncode == 0, err
-    heads = [list(OscBundle(p))[0].params for p in rx.packets]
-    beats = [h[2] for h in heads[:-1]]
-    tempos = [h[3] for h in heads[:-1]]
-    assert all(20 <= t <= 999 and math.isfinite(t) for t in tempos)
-    # the beat never stalls or jumps: each step is what the frame's tempo gives
-    for (b0, t0), b1 in zip(zip(beats, tempos), beats[1:]):
-        assert 0 < b1 - b0 <= 999 / 60 / 50 * 1.0001
+    heads = [list(OscBundle(p))[0].params for p in rx.packets][:-1]
+    assert all(20 <= h[3] <= 999 and math.isfinite(h[3]) for h in heads)
+    # the beat never stalls or jumps: from frame to frame it moves on by no
+    # more than the fastest tempo allows over the frames between them
+    for (f0, _, b0, _), (f1, _, b1, _) in zip(heads, heads[1:]):
+        assert f1 > f0
+        assert 0 < b1 - b0 <= (f1 - f0) * 999 / 60 / 50 * 1.0001
     assert len(heads) >= 4 * 50 * 0.9
     assert "late" in out and "control ignored" in out
     ignored = int(out.split("control ignored ")[1].split(",")[0])
     assert 0 < ignored < sent
+
+
+def test_failing_output_loses_its_frames_and_stalls_nothing(tmp_path):
+    """One output's bundles are too big for a datagram (EMSGSIZE on every send):
+    its error is shown once and its frames counted lost; the other output keeps
+    its rate."""
+    rx = Receiver()
+    huge = "/{group}/" + "a" * 2000 + "/{index}"
+    text = ('[clock]\nsource = "internal"\nbpm = 120\n\n'
+            f'[[output]]\nname = "good"\nkind = "osc"\nport = {rx.port}\nrate = 50\n\n'
+            f'[[output]]\nname = "bad"\nkind = "osc"\nport = {rx.port}\nrate = 50\n\n'
+            '[[group]]\nname = "fine"\noutput = "good"\npattern = "sway"\n\n'
+            f'[[group]]\nname = "big"\noutput = "bad"\npattern = "sway"\ncount = 40\nosc = "{huge}"\n')
+    try:
+        done = run_show(write_show(tmp_path, text), 2)
+    finally:
+        rx.close()
+    assert done.returncode == 0, done.stderr
+    errors = done.stderr.splitlines()
+    assert len(errors) == 1
+    assert errors[0].startswith("velmora-live: output bad: [Errno 90] Message too long")
+    assert errors[0].endswith("its lost frames are counted")
+    summary = done.stdout.strip()
+    lost = int(summary.split("lost ")[1].split(",")[0])
+    assert 90 <= lost <= 102                           # every frame of "bad", and its home frame
+    assert 90 <= len(rx.packets) <= 102                # "good" kept its 50 frames/s
+
+
+@pytest.mark.parametrize("signum", [signal.SIGINT, signal.SIGTERM])
+def test_signal_stops_with_the_home_frame(tmp_path, signum):
+    rx = Receiver()
+    show = write_show(tmp_path, OSC_SHOW.format(port=rx.port, smooth="true"), {"wobble.csv": WOBBLE})
+    proc = subprocess.Popen([str(SCRIPT), "run", str(show), "--quiet"],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        deadline = time.monotonic() + 20
+        while len(rx.packets) < 20 and time.monotonic() < deadline:
+            time.sleep(0.05)
+        proc.send_signal(signum)
+        out, err = proc.communicate(timeout=20)
+    finally:
+        proc.kill()
+        rx.close()
+    assert proc.returncode == 0, err
+    assert out.startswith("velmora-live: ") and err == ""
+    *frames, home = [list(OscBundle(p)) for p in rx.packets]
+    assert len(frames) >= 20
+    assert home[0].params[0] == frames[-1][0].params[0] + 1
+    assert [list(m.params) for m in home[1:]] == [[0.5, -0.25, 0.0]] * 3 + [[0.0, 0.0, 0.0]] * 2
+
+
+def test_display_run_ends_with_its_panel_and_summary(tmp_path):
+    rx = Receiver()
+    show = write_show(tmp_path, OSC_SHOW.format(port=rx.port, smooth="true"), {"wobble.csv": WOBBLE})
+    try:
+        done = subprocess.run([str(SCRIPT), "run", str(show), "--duration", "1"],
+                              capture_output=True, text=True, timeout=30,
+                              env={**os.environ, "COLUMNS": "100"})
+    finally:
+        rx.close()
+    assert done.returncode == 0, done.stderr
+    for shown in ("source internal", "tempo  128.00 BPM", "Link peers -", "frames/s vis",
+                  "late ", "lost 0", "control ignored 0", "ring", "wob"):
+        assert shown in done.stdout, shown
+    assert done.stdout.splitlines()[-1].startswith("velmora-live: ")
+
+
+def test_missing_midi_input_is_refused_before_any_output_opens(tmp_path):
+    rx = Receiver()
+    text = ('[clock]\nsource = "midi"\nmidi_input = "no such port"\n\n'
+            f'[[output]]\nname = "vis"\nkind = "osc"\nport = {rx.port}\n\n'
+            '[[group]]\nname = "g"\noutput = "vis"\npattern = "sway"\n')
+    show = write_show(tmp_path, text)
+    try:
+        done = run_show(show, 1)
+    finally:
+        rx.close()
+    assert done.returncode == 1
+    assert done.stderr.startswith(f"velmora-live: {show}: clock: no MIDI input named "
+                                  "'no such port' (mido lists: ")
+    assert rx.packets == []

@@ -114,3 +114,17 @@ def test_check_prints_fixtures_and_channels(tmp_path):
     assert done.stdout.splitlines()[-3:] == ["    g[0]  channels 1-4  x 1+2",
                                              "    g[1]  channels 5-8  x 5+6",
                                              "    g[2]  channels 9-12  x 9+10"]
+
+
+@pytest.mark.parametrize(("speed", "quantum", "note"), [
+    ('"1/2"', 4, None),                      # 2 beats of circle per loop: two loops per quantum
+    ('"1/3"', 4, "note: group g plays 4/3 loops of circle per quantum of 4 beats"),
+    ('"1/3"', 3, None),
+])
+def test_check_notes_link_groups_that_jump_when_the_phase_wraps(tmp_path, speed, quantum, note):
+    text = _show("link", "120", OSC_OUT, 50, "circle", 1, "0", speed, "true").replace(
+        'bpm = 120\n', f"bpm = 120\nquantum = {quantum}\n")
+    done = live("check", write_show(tmp_path, text))
+    assert done.returncode == 0, done.stderr
+    notes = [line for line in done.stdout.splitlines() if line.startswith("note:")]
+    assert [n[:len(note)] for n in notes] == ([note] if note else [])

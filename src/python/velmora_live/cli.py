@@ -145,6 +145,13 @@ def describe(show) -> list[str]:
                         parts.append(f"{name} {ch}+{first + axis.fine - 1}")
                 lines.append(f"    {g.name}[{k}]  channels {first}-{first + g.footprint - 1}  "
                              + "  ".join(parts))
+    if c.source == "link":
+        for g in show.groups:
+            advance = Fraction(c.quantum * 64) * g.speed / g.period_pips
+            if advance.denominator != 1:
+                lines.append(f"note: group {g.name} plays {advance} loops of {g.pattern} per quantum "
+                             f"of {c.quantum} beats, so it jumps when the Link phase wraps; make "
+                             "the quantum a whole number of its loops")
     return lines
 
 

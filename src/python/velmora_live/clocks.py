@@ -9,7 +9,9 @@ from __future__ import annotations
 
 import asyncio
 import math
+import os
 import re
+import sys
 import threading
 import time
 
@@ -208,10 +210,13 @@ class MidiClock:
         self._fallback = fallback_bpm
         self._port = None
         self._thread = None
-        try:
-            names = mido.get_input_names()
-        except Exception:   # no MIDI system on this machine (no ALSA sequencer)
-            names = []
+        names = []
+        # without an ALSA sequencer, listing would only make alsa-lib print an error
+        if not sys.platform.startswith("linux") or os.path.exists("/dev/snd/seq"):
+            try:
+                names = mido.get_input_names()
+            except Exception:   # no MIDI system on this machine
+                names = []
         socket_name = _SOCKET_NAME.match(name)
         try:
             if name in names:

@@ -22,6 +22,8 @@ class Display:
     def stop(self) -> None:
         self.live.update(self.render(), refresh=True)
         self.live.stop()
+        if not self.live.console.is_terminal:
+            self.live.console.line()   # the summary on a line of its own
 
     def refresh(self) -> None:
         self.live.update(self.render(), refresh=True)
