@@ -378,17 +378,26 @@ def _control(r: _Reader, data: dict) -> Control | None:
     return Control(host, port)
 
 
+def _named_tables(r: _Reader, data: dict, key: str, allowed: tuple[str, ...]):
+    """(location, table, name) of each [[key]] table, its keys checked and its
+    name unique among them."""
+    raw = _sub(r, data, key, (key, 0), array=True)
+    if not raw:
+        raise ShowError(f"{r.path}:1: {key}: expected at least one [[{key}]] table, got none")
+    names: set[str] = set()
+    for i, table in enumerate(raw):
+        t = (key, i)
+        r.table(table, t, allowed)
+        name = r.string(table, t, "name", required=True)
+        if name in names:
+            raise r.fail(t, "name", f"a name no other {key} has", name)
+        names.add(name)
+        yield t, table, name
+
+
 def _outputs(r: _Reader, data: dict) -> list[Output]:
     outputs: list[Output] = []
-    raw = _sub(r, data, "output", ("output", 0), array=True)
-    if not raw:
-        raise ShowError(f"{r.path}:1: output: expected at least one [[output]] table, got none")
-    for i, o in enumerate(raw):
-        t = ("output", i)
-        r.table(o, t, OUTPUT_KEYS)
-        name = r.string(o, t, "name", required=True)
-        if any(x.name == name for x in outputs):
-            raise r.fail(t, "name", "a name no other output has", name)
+    for t, o, name in _named_tables(r, data, "output", OUTPUT_KEYS):
         kind = r.string(o, t, "kind", required=True, choices=OUTPUT_KINDS)
         host = r.string(o, t, "host", default="127.0.0.1")
         port = r.integer(o, t, "port", 1, 65535, default=DEFAULT_PORTS.get(kind),
@@ -410,16 +419,8 @@ def _outputs(r: _Reader, data: dict) -> list[Output]:
 
 def _groups(r: _Reader, data: dict, outputs: list[Output], base: Path) -> list[Group]:
     groups: list[Group] = []
-    raw = _sub(r, data, "group", ("group", 0), array=True)
-    if not raw:
-        raise ShowError(f"{r.path}:1: group: expected at least one [[group]] table, got none")
     names = {row["name"]: row for row in velmora.catalogue()}
-    for i, g in enumerate(raw):
-        t = ("group", i)
-        r.table(g, t, GROUP_KEYS)
-        name = r.string(g, t, "name", required=True)
-        if any(x.name == name for x in groups):
-            raise r.fail(t, "name", "a name no other group has", name)
+    for t, g, name in _named_tables(r, data, "group", GROUP_KEYS):
         out_name = r.string(g, t, "output", required=True)
         output = next((o for o in outputs if o.name == out_name), None)
         if output is None:
