@@ -105,6 +105,7 @@ def main() -> None:
     print(f"velmora-live frame loop: internal clock, {args.rate} frames/s for {args.seconds:g} s, "
           f"{args.fixtures} fixtures on sACN to 127.0.0.1")
     print(f"  frames sent {frames} (+1 home), received {received}, late {loop.stats.late}, "
+          f"skipped {loop.stats.skipped}, "
           f"lost {loop.lost()}")
     print(f"  deadline error  p50 {percentile(errors, 0.50) / 1e3:8.1f} us   "
           f"p99 {percentile(errors, 0.99) / 1e3:8.1f} us   max {errors[-1] / 1e3:8.1f} us"

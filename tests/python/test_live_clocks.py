@@ -191,20 +191,23 @@ DRIVER = textwrap.dedent('''
             show = folder / f"show{n}.toml"
             show.write_text(show_text.format(port=s.getsockname()[1]))
             socks.append(s)
-            procs.append(subprocess.Popen([script, "run", str(show), "--duration", "9", "--quiet"],
+            procs.append(subprocess.Popen([script, "run", str(show), "--quiet"],
                                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True))
         seen = [[] for _ in range(count)]
         start = time.monotonic()
         switched = []
-        while time.monotonic() - start < 10:
+        while time.monotonic() - start < 40:
             now = time.monotonic() - start
-            # velmora-live proposes its own tempo on joining; then the peer leads
-            if len(switched) == 0 and now > 2:
+            # velmora-live proposes its own tempo on joining; once every
+            # instance has joined, the peer leads
+            if len(switched) == 0 and now > 1 and peer.num_peers >= count:
                 peer.tempo = 100
                 switched.append(now)
-            if len(switched) == 1 and now > 5:
+            if len(switched) == 1 and now > switched[0] + 3:
                 peer.tempo = 140
                 switched.append(now)
+            if len(switched) == 2 and now > switched[1] + 3:
+                break
             for n, s in enumerate(socks):
                 while True:
                     try:
@@ -216,8 +219,10 @@ DRIVER = textwrap.dedent('''
                                     "peer_phase_pip": math.floor(peer.beat * 64) % 256,
                                     "peer_bpm": peer.tempo})
             await asyncio.sleep(0.002)
+        for p in procs:
+            p.terminate()
         out = [p.communicate(timeout=20) for p in procs]
-        print(json.dumps({"seen": seen, "switched": switched,
+        print(json.dumps({"seen": seen, "switched": switched, "end": now,
                           "codes": [p.returncode for p in procs], "out": out}))
 
     asyncio.run(main())
@@ -250,15 +255,16 @@ def _circular(a: int, b: int, period: int = 256) -> int:
 def test_link_follows_the_peers_tempo_and_phase(tmp_path):
     result = _run_link(tmp_path, 1)
     seen, (to_100, to_140) = result["seen"][0], result["switched"]
+    assert result["out"][0][0].startswith("velmora-live: ")     # stopped by SIGTERM, with its summary
     assert len(seen) > 300
     slow = [s for s in seen if to_100 + 1 < s["t"] < to_140]
     assert slow and all(s["bpm"] == pytest.approx(100, rel=1e-5) for s in slow)
-    fast = [s for s in seen if to_140 + 1 < s["t"] < 8.5]
+    fast = [s for s in seen if to_140 + 1 < s["t"]]
     assert fast and all(s["bpm"] == pytest.approx(140, rel=1e-5) for s in fast)
     # within one frame's step (at 50 frames/s) of the peer's pip, on the
     # quantum's cycle of 4 beats (Link aligns beats modulo the quantum); one
     # pip more for the time between the frame leaving and the peer being read
-    for s in (s for s in seen if 1 < s["t"] < 8.5):
+    for s in (s for s in seen if to_100 + 1 < s["t"]):
         step = math.ceil(s["peer_bpm"] / 60 * 64 / 50) + 1
         assert _circular(s["pip"], s["peer_phase_pip"]) <= step, s
 
@@ -266,16 +272,17 @@ def test_link_follows_the_peers_tempo_and_phase(tmp_path):
 def test_two_link_instances_compute_the_same_pips(tmp_path):
     result = _run_link(tmp_path, 2)
     a, b = result["seen"]
+    joined, end = result["switched"][0] + 1, result["end"] - 0.5
     assert len(a) > 300 and len(b) > 300
     # pair each frame of one instance with the other's nearest frame in time
     j = 0
     checked = 0
     for s in a:
-        if not 1.5 < s["t"] < 8.5:
+        if not joined < s["t"] < end:
             continue
         while j + 1 < len(b) and abs(b[j + 1]["t"] - s["t"]) <= abs(b[j]["t"] - s["t"]):
             j += 1
         step = math.ceil(max(s["bpm"], b[j]["bpm"]) / 60 * 64 / 50)
         assert _circular(s["pip"], b[j]["pip"]) <= step + 1, (s, b[j])
         checked += 1
-    assert checked > 250
+    assert checked > 150                               # 4.5 s at 50 frames/s

@@ -46,7 +46,8 @@ class Display:
             text.append(f"   phase {beat:.3f} of {clock.quantum}")
         text.append("\nframes/s " + "  ".join(
             f"{s.output.name} {rate:.1f}" for s, rate in zip(loop.senders, loop.rates())))
-        text.append(f"\nlate {stats.late}   lost {loop.lost()}   control ignored {ignored}\n\n")
+        text.append(f"\nlate {stats.late}   skipped {stats.skipped}   lost {loop.lost()}   "
+                    f"control ignored {ignored}\n\n")
         text.append(f"{'group':<12} {'fixture':>7} {'x':>7} {'y':>7} {'z':>7}\n", style="bold")
         for sender in loop.senders:
             values = stats.last.get(sender.output.name)

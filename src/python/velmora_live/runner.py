@@ -2,9 +2,9 @@
 
 Each output has its own frame deadlines, absolute on time.monotonic_ns()
 (start + i * 1e9 / rate), so no drift accumulates. A frame that starts more
-than LATE_NS after its deadline is sent late and counted; when the loop wakes
-past further deadlines of the same output, the frame sent is the current one
-and every deadline it passed counts as late too. On Ctrl-C, SIGTERM or the
+than LATE_NS after its deadline is sent late and counted, never dropped: only
+a loop that has fallen more than MAX_BEHIND_NS behind skips ahead to the
+current deadline, and counts every frame it skipped. On Ctrl-C, SIGTERM or the
 end of --duration, every output sends one home frame, then closes.
 """
 
@@ -26,6 +26,7 @@ LATE_NS = 1_000_000          # a frame more than 1 ms behind its deadline is lat
 SPIN_NS = 200_000            # the last 0.2 ms before a deadline is waited out awake
 DISPLAY_NS = NS // 4         # the live display redraws four times a second,
 DISPLAY_SLACK_NS = 3_000_000 # when the next deadline is at least 3 ms away
+MAX_BEHIND_NS = NS // 2      # further behind than this, frames are skipped (and counted)
 CONTROL_BURST = 64           # control datagrams read per frame at most
 TEMPO_RANGE = (20.0, 999.0)
 
@@ -86,6 +87,7 @@ class Stats:
     def __init__(self):
         self.frames = 0
         self.late = 0
+        self.skipped = 0
         self.errors_ns: list[int] = []
         self.last: dict[str, list] = {}
 
@@ -216,11 +218,13 @@ class FrameLoop:
         stats.frames += 1
         stats.last[sender.output.name] = offsets
         self.index[n] += 1
-        # deadlines of this output that went by while this frame was computed
-        rate = sender.output.rate
-        current = (time.monotonic_ns() - self.started_ns) * rate // NS
-        if current > self.index[n]:
-            stats.late += current - self.index[n]
+        # Late frames are all sent, each as soon as it can be, so that a brief
+        # stall costs nothing but lateness; a loop more than MAX_BEHIND_NS
+        # behind jumps to the current deadline and counts the frames it skips.
+        if time.monotonic_ns() - self.deadline(n) > MAX_BEHIND_NS:
+            rate = sender.output.rate
+            current = (time.monotonic_ns() - self.started_ns) * rate // NS
+            stats.skipped += current - self.index[n]
             self.index[n] = current
 
     def _report(self, sender) -> None:
@@ -253,6 +257,7 @@ class FrameLoop:
         ignored = self.control.ignored if self.control is not None else 0
         errors = "; ".join(s.error for s in self.senders if s.error)
         line = (f"velmora-live: {self.stats.frames} frames in {self.elapsed_ns / NS:.1f} s "
-                f"({self.fps():.1f}/s), late {self.stats.late}, lost {self.lost()}, "
+                f"({self.fps():.1f}/s), late {self.stats.late}, skipped {self.stats.skipped}, "
+                f"lost {self.lost()}, "
                 f"control ignored {ignored}, last beat {self.beat:.3f}")
         return line + (f"; {errors}" if errors and self.display is not None else "")
