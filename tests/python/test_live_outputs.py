@@ -282,12 +282,12 @@ def test_failing_output_loses_its_frames_and_stalls_nothing(tmp_path):
     its error is shown once and its frames counted lost; the other output keeps
     its rate."""
     rx = Receiver()
-    huge = "/{group}/" + "a" * 2000 + "/{index}"
+    huge = "/{group}/" + "a" * 40000 + "/{index}"     # two of these pass 64 KiB
     text = ('[clock]\nsource = "internal"\nbpm = 120\n\n'
             f'[[output]]\nname = "good"\nkind = "osc"\nport = {rx.port}\nrate = 50\n\n'
             f'[[output]]\nname = "bad"\nkind = "osc"\nport = {rx.port}\nrate = 50\n\n'
             '[[group]]\nname = "fine"\noutput = "good"\npattern = "sway"\n\n'
-            f'[[group]]\nname = "big"\noutput = "bad"\npattern = "sway"\ncount = 40\nosc = "{huge}"\n')
+            f'[[group]]\nname = "big"\noutput = "bad"\npattern = "sway"\ncount = 2\nosc = "{huge}"\n')
     try:
         done = run_show(write_show(tmp_path, text), 2)
     finally:
@@ -298,9 +298,13 @@ def test_failing_output_loses_its_frames_and_stalls_nothing(tmp_path):
     assert errors[0].startswith("velmora-live: output bad: [Errno 90] Message too long")
     assert errors[0].endswith("its lost frames are counted")
     summary = done.stdout.strip()
+    frames = int(summary.split()[1])
     lost = int(summary.split("lost ")[1].split(",")[0])
-    assert 90 <= lost <= 102                           # every frame of "bad", and its home frame
-    assert 90 <= len(rx.packets) <= 102                # "good" kept its 50 frames/s
+    received = len(rx.packets)
+    # every frame of "bad" is lost, home frame included; every frame of "good"
+    # arrives, home frame included, and it kept its rate of 50 per second
+    assert lost == frames - (received - 1) + 1
+    assert 90 <= received <= 102
 
 
 @pytest.mark.parametrize("signum", [signal.SIGINT, signal.SIGTERM])
