@@ -282,10 +282,12 @@ def test_failing_output_loses_its_frames_and_stalls_nothing(tmp_path):
     its error is shown once and its frames counted lost; the other output keeps
     its rate."""
     rx = Receiver()
-    huge = "/{group}/" + "a" * 40000 + "/{index}"     # two of these pass 64 KiB
+    # two of these pass 64 KiB; python-osc takes milliseconds to build them, so
+    # "bad" runs at 5 frames/s to leave the loop its time
+    huge = "/{group}/" + "a" * 40000 + "/{index}"
     text = ('[clock]\nsource = "internal"\nbpm = 120\n\n'
             f'[[output]]\nname = "good"\nkind = "osc"\nport = {rx.port}\nrate = 50\n\n'
-            f'[[output]]\nname = "bad"\nkind = "osc"\nport = {rx.port}\nrate = 50\n\n'
+            f'[[output]]\nname = "bad"\nkind = "osc"\nport = {rx.port}\nrate = 5\n\n'
             '[[group]]\nname = "fine"\noutput = "good"\npattern = "sway"\n\n'
             f'[[group]]\nname = "big"\noutput = "bad"\npattern = "sway"\ncount = 2\nosc = "{huge}"\n')
     try:
