@@ -20,7 +20,7 @@ from pythonosc.osc_bundle import OscBundle
 
 from velmora_live.clocks import MidiClockState
 
-from test_live_outputs import Receiver, run_show
+from test_live_outputs import Receiver
 from live_shows import write_show
 
 SCRIPT = Path(sys.executable).with_name("velmora-live")
