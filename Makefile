@@ -22,6 +22,7 @@ $(VENV)/.ready: requirements/dev.txt requirements/gallery.txt
 	    rm -rf $(VENV) && "$$py" -m venv $(VENV) || { echo "could not create $(VENV) with $$py (is its venv module installed?)" >&2; exit 1; }; \
 	  fi
 	$(PY) -m pip install --quiet --upgrade pip
+	@tools/need-debian-packages.sh libasound2-dev pkg-config
 	$(PY) -m pip install --quiet -r requirements/dev.txt
 	@touch $@
 
@@ -84,6 +85,7 @@ endef
 demo: install
 	$(PY) examples/quickstart.py
 	$(render_gallery)
+	$(VENV)/bin/velmora-live render examples/show.toml --beats 8 --out build/show.csv
 
 gallery: install
 	$(render_gallery)
@@ -100,6 +102,7 @@ bench: $(VENV)/.ready
 	$(PY) bench/bench_calls.py --floor-dir build/bench/bench --callgrind
 	build/bench/bench/velmora_bench_native
 	$(PY) bench/bench_bulk.py --native build/bench/bench/velmora_bench_bulk_native
+	$(PY) bench/bench_live.py
 
 clean:
 	rm -rf build gallery $(VENV)

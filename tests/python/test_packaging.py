@@ -85,7 +85,7 @@ def test_sdist_holds_the_tracked_files_only(dist):
     assert not files & set(UNTRACKED)
 
 
-def test_wheel_holds_the_module_and_the_stubs_only(dist):
+def test_wheel_holds_the_modules_their_core_the_stubs_and_velmora_live(dist):
     _, wheel = dist
     assert "-cp313-cp313-" in wheel.name
     with zipfile.ZipFile(wheel) as z:
@@ -95,11 +95,13 @@ def test_wheel_holds_the_module_and_the_stubs_only(dist):
     # velmora_bulk's NumPy is an extra: velmora alone installs nothing else
     assert [r for r in requires if "extra ==" not in r] == []
     assert any(r.startswith("Requires-Dist: numpy>=2.1") and "extra == \"bulk\"" in r for r in requires), requires
-    assert sorted(files) == ["libvelmora_core.so",
-                             "velmora-stubs/__init__.pyi",
-                             f"velmora.cpython-313-{sys.implementation._multiarch}.so",
-                             "velmora_bulk-stubs/__init__.pyi",
-                             f"velmora_bulk.cpython-313-{sys.implementation._multiarch}.so"]
+    live = [f"velmora_live/{p.name}" for p in (ROOT / "src" / "python" / "velmora_live").glob("*.py")]
+    assert sorted(files) == sorted(["libvelmora_core.so",
+                                    "velmora-stubs/__init__.pyi",
+                                    f"velmora.cpython-313-{sys.implementation._multiarch}.so",
+                                    "velmora_bulk-stubs/__init__.pyi",
+                                    f"velmora_bulk.cpython-313-{sys.implementation._multiarch}.so",
+                                    *live])
 
 
 def test_fresh_environment_imports_the_wheel_and_ships_the_committed_tables(dist, tmp_path):
@@ -116,3 +118,29 @@ def test_fresh_environment_imports_the_wheel_and_ships_the_committed_tables(dist
     out = subprocess.run([py, "-c", "import velmora_bulk"], capture_output=True, text=True, cwd=tmp_path)
     assert out.returncode == 1
     assert "ImportError: velmora_bulk needs NumPy: pip install 'velmora[bulk]'" in out.stderr
+
+
+def test_fresh_environment_runs_velmora_live_and_asks_for_its_extra(dist, tmp_path):
+    _, wheel = dist
+    with zipfile.ZipFile(wheel) as z:
+        meta = next(z.read(n).decode() for n in z.namelist() if n.endswith(".dist-info/METADATA"))
+        entry_points = next(z.read(n).decode() for n in z.namelist()
+                            if n.endswith(".dist-info/entry_points.txt"))
+    assert "Provides-Extra: live" in meta
+    assert 'Requires-Dist: python-rtmidi>=1.5; extra == "live"' in meta
+    assert "velmora-live = velmora_live.cli:main" in entry_points
+    env = tmp_path / "env"
+    venv.create(env, with_pip=True)
+    run(env / "bin" / "python", "-m", "pip", "install", "--quiet", "--no-deps", wheel)
+    script = env / "bin" / "velmora-live"
+    bare = subprocess.run([script, "list"], capture_output=True, text=True)
+    assert bare.returncode == 2
+    assert 'pip install "velmora[live]"' in bare.stderr
+    # the extra's packages, as this environment has them, after the wheel's own
+    site = next((env / "lib").glob("python3.13/site-packages"))
+    (site / "zz_live_extra.pth").write_text(
+        next(p for p in sys.path if p.endswith("site-packages")) + "\n")
+    out = run(script, "check", ROOT / "examples" / "show.toml", cwd=tmp_path)
+    assert "heads[7]  channels 113-128" in out
+    assert run(env / "bin" / "python", "-c", "import velmora_live, velmora; print(velmora.__file__)",
+               cwd=tmp_path).startswith(str(env))
