@@ -4,7 +4,10 @@ the offset rule computed here with exact fractions."""
 from __future__ import annotations
 
 import csv
+import subprocess
+import sys
 from fractions import Fraction
+from pathlib import Path
 
 import pytest
 
@@ -93,6 +96,16 @@ def test_list_filters_names_and_descriptions_with_pack_and_family():
     assert all(r[2] == "beat_four_floor" for r in rows)
     circle = [line.split("\t") for line in live("list", "Circular orbit").stdout.splitlines()[1:]]
     assert ["circle", "procedural", "circle", "64", "2"] in [r[:5] for r in circle]
+
+
+def test_list_into_a_closed_pipe_stops_quietly():
+    # `velmora-live list | head -1`: the reader leaves after one line
+    script = Path(sys.executable).with_name("velmora-live")
+    lister = subprocess.Popen([str(script), "list"], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    assert lister.stdout.readline().startswith(b"name\t")
+    lister.stdout.close()
+    assert lister.wait(timeout=60) == 1
+    assert lister.stderr.read() == b""
 
 
 def test_list_tags_every_row_with_the_generators_pack_and_family():
