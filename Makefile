@@ -39,7 +39,8 @@ install: $(VENV)/.ready native-deps
 
 test: install checked-deps
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	$(PY) -m pytest -q -n $(JOBS) tests/python
+	$(PY) -m pytest -q -n $(JOBS) -m 'not realtime' tests/python
+	$(PY) -m pytest -q -m realtime tests/python
 	$(run_valgrind)
 	tools/sanitize.sh $(PY)
 

@@ -42,7 +42,10 @@ for lib in $runtime; do [ -f "$lib" ] || { echo "no $lib for $CXX" >&2; exit 1; 
 where=$(LD_PRELOAD="$runtime" PYTHONMALLOC=malloc PYTHONPATH="$BUILD" "$PY" -c 'import velmora; print(velmora.__file__)')
 case "$where" in "$PWD/$BUILD"/*|"$BUILD"/*) ;; *) echo "velmora came from $where, not $BUILD" >&2; exit 1;; esac
 # test_packaging builds and installs an uninstrumented wheel of its own, and
-# test_gallery_browser drives a browser; neither calls this build.
+# test_gallery_browser drives a browser; neither calls this build. The
+# realtime tests check velmora-live's frames against the wall clock, which a
+# parallel run under the sanitizer's runtime would skew; they call the module
+# only through velmora.sample, which the rest of the suite covers here.
 LD_PRELOAD="$runtime" PYTHONMALLOC=malloc PYTHONPATH="$BUILD" \
-  "$PY" -m pytest -q -n "$JOBS" -p no:cacheprovider tests/python \
+  "$PY" -m pytest -q -n "$JOBS" -p no:cacheprovider -m 'not realtime' tests/python \
   --ignore=tests/python/test_packaging.py --ignore=tests/python/test_gallery_browser.py

@@ -23,6 +23,10 @@ from velmora_live.clocks import MidiClockState
 from test_live_outputs import Receiver
 from live_shows import write_show
 
+# Frame loops on the wall clock: `make test` runs these on their own, after the
+# parallel run, so that other tests' load does not shift their frames.
+pytestmark = pytest.mark.realtime
+
 SCRIPT = Path(sys.executable).with_name("velmora-live")
 MS = 1_000_000
 TICK = 20_833_333           # one MIDI clock at 120 BPM, in ns

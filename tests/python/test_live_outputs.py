@@ -24,6 +24,10 @@ from sacn.messages.data_packet import DataPacket
 
 from live_shows import WOBBLE, builtin, dmx_value, expected_offset, wobble_sampler, write_show
 
+# Frame loops on the wall clock: `make test` runs these on their own, after the
+# parallel run, so that other tests' load does not shift their frames.
+pytestmark = pytest.mark.realtime
+
 SCRIPT = Path(sys.executable).with_name("velmora-live")
 
 
