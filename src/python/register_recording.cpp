@@ -97,7 +97,7 @@ SampledRecording make_recording(std::string name, const AxisNames& dimensions, c
         // A list of rows is read in place while its rows are plain; before
         // the first row whose conversion may run Python code, the rest of the
         // list is copied, so that code cannot change which rows are read.
-        Items rows(samples.src, std::min(by_values, by_pips), true);
+        Items rows(samples.src, std::min(by_values, by_pips));
         if (rows.length_is_exact()) {
             reader.reserve_rows(rows.length());
         }

@@ -22,7 +22,7 @@ bool is_ordered(py::handle src, bool convert) {
     return std::strcmp(type, "map") == 0 || std::strcmp(type, "zip") == 0;
 }
 
-Items::Items(py::handle src, std::size_t limit, bool in_place) : limit_(limit) {
+Items::Items(py::handle src, std::size_t limit) : limit_(limit) {
     PyObject* o = src.ptr();
     const bool list = PyList_CheckExact(o);
     if (list || PyTuple_CheckExact(o) || PySequence_Check(o) != 0) {
@@ -36,14 +36,12 @@ Items::Items(py::handle src, std::size_t limit, bool in_place) : limit_(limit) {
         }
         length_ = static_cast<std::size_t>(n);
     }
-    if (list && in_place) {
+    if (list) {
         held_ = py::reinterpret_borrow<py::object>(o);
         in_place_list_ = true;
         return;
     }
-    if (list) {
-        held_ = py::reinterpret_steal<py::object>(PyList_AsTuple(o));
-    } else if (PyTuple_CheckExact(o)) {
+    if (PyTuple_CheckExact(o)) {
         held_ = py::reinterpret_borrow<py::object>(o);
     } else {
         // Whatever __len__ said, the items are what iteration yields.
@@ -110,6 +108,8 @@ void Items::hold_rest() {
 
 bool take_items(py::handle src, std::size_t limit, std::vector<py::object>& out) {
     out.clear();
+    // Nothing between the reads runs Python code, so a list is read in place
+    // and `out` is the one copy of its items.
     Items items(src, limit);
     out.reserve(items.length());
     while (py::object item = items.next()) {

@@ -30,16 +30,14 @@ bool is_ordered(pybind11::handle src, bool convert);
 
 // The items of an ordered argument, read one at a time and at most `limit`
 // of them. A sequence whose len() exceeds `limit` is not read at all; any
-// other input is read no more than one item past the limit. An exact list is
-// copied in one step first (a tuple is read in place), so Python code run
-// later (while converting an item) cannot change what is read.
+// other input is read no more than one item past the limit. Exact lists and
+// tuples are read in place. A caller that runs Python code between reads
+// (while converting an item) calls hold_rest() first: it copies what is left
+// of a list, so that code cannot change what is read.
 class Items {
 public:
-    // Throws error_already_set when len() or iter() fails. With `in_place`,
-    // an exact list is read in place until hold_rest() copies what is left:
-    // for a caller that calls hold_rest() before it runs any Python code,
-    // and so reads what the copy would hold without making it.
-    Items(pybind11::handle src, std::size_t limit, bool in_place = false);
+    // Throws error_already_set when len() or iter() fails.
+    Items(pybind11::handle src, std::size_t limit);
     void hold_rest();
 
     // The next item, or a null object at the end of the input or when an
